@@ -1,0 +1,46 @@
+// Source positions and the process-wide list of file names.
+// A Location is a small value: copying it is how positions are shared between
+// tokens, expressions, symbols and messages, which keeps the per-token cost at
+// sixteen bytes and no allocation.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <ostream>
+#include <string>
+
+
+// Every file name registered during the process, in registration order.
+// Index 0 is the tool's own name; entries are never removed or reused.
+class FileNameVector {
+public:
+  static FileNameVector& get();
+
+  // Appends the name and returns its index.
+  uint32_t add(const std::string& name);
+  const std::string& at(uint32_t index) const;
+  uint32_t size() const { return static_cast<uint32_t>(names_.size()); }
+
+private:
+  FileNameVector() = default;
+  std::deque<std::string> names_;
+};
+
+struct Location {
+  uint32_t throughLine = 1; // running line over everything read; message sort key
+  uint32_t file = 0;        // index into FileNameVector
+  uint32_t line = 0;        // from 1; 0 when the position has no line
+  uint32_t col = 0;         // from 1; 0 when the position has no column
+
+  Location() = default;
+  // Registers fileName and refers to the new entry, with no line or column.
+  explicit Location(const std::string& fileName);
+  Location(uint32_t throughLine_, uint32_t file_, uint32_t line_, uint32_t col_)
+      : throughLine(throughLine_), file(file_), line(line_), col(col_) {}
+
+  const std::string& fileName() const;
+  // Writes "file[:line[:col]]: ".
+  std::ostream& print(std::ostream& out) const;
+  std::string asString() const;
+};
+

@@ -1,0 +1,15 @@
+// Constants shared by the assembler's sources.
+#pragma once
+
+#define ASSEMBLER_VERSION "QX J6 assembler version 1.0.0"
+
+// The tool's own name; registered as file 0 of every run so that messages
+// without a source position name the tool.
+#define TOOL_NAME "qx-as-j6"
+
+#define ABS_SECTION_NAME "*ABS*"
+#define UND_SECTION_NAME "*UND*"
+#define COMMON_SECTION_NAME "*COMMON*"
+#define TEXT_SECTION_NAME ".text"
+#define DATA_SECTION_NAME ".data"
+#define BSS_SECTION_NAME ".bss"

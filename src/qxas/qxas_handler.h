@@ -1,0 +1,10 @@
+// One assembly run: owns the run's tables and drives the stages in order.
+#pragma once
+
+#include "qxas_options.h"
+
+class Handler {
+public:
+  // Runs the whole pipeline for one command line; returns the error count.
+  int make(const Options& options);
+};

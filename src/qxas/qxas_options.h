@@ -1,0 +1,25 @@
+// The command-line record: filled by main, read by every stage.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct Options {
+  int do_help = 0;
+  int do_version = 0;
+  int do_debug = 0; // no option sets it
+  int do_verbose = 0;
+  int do_tcom = 0;
+  std::string arch = "J6";
+  std::string inputFileName;
+  std::string outputFileName;
+  std::vector<std::string> includePath;
+};
+
+// Reads argv into options and checks the input and output paths, printing the
+// command line's own messages. Returns -1 when assembly should go on, or the
+// exit status to return at once.
+int ParseCommandLine(int argc, char** argv, Options& options);
+
+void usage(const char* appName);
+bool isPathADirectory(const char* appName, const char* name, const char* optionName);

@@ -1,0 +1,23 @@
+# lit configuration for the golden tests: each .s file under this folder is
+# a test carrying its own RUN and CHECK lines.
+import os
+import lit.formats
+
+config.name = "qx-as-j6"
+config.test_format = lit.formats.ShTest(execute_external=False)
+config.suffixes = [".s"]
+config.excludes = ["inputs", "Inputs"]
+config.test_source_root = os.path.dirname(__file__)
+# Scratch files go to the build tree, not beside the sources.
+config.test_exec_root = lit_config.params.get("exec_root", os.path.join(config.test_source_root, "Output"))
+
+qxas = lit_config.params.get("qxas")
+filecheck = lit_config.params.get("filecheck", "FileCheck-14")
+if not qxas:
+    lit_config.fatal("run with --param qxas=<path to qx-as-j6>")
+
+config.substitutions.append(("%qxas", qxas))
+config.substitutions.append(("FileCheck", filecheck))
+# The sanitizer runtime must fail loudly, not leak reports into checked output.
+config.environment["UBSAN_OPTIONS"] = "halt_on_error=1:print_stacktrace=1"
+config.environment["ASAN_OPTIONS"] = "detect_leaks=1"
