@@ -1,0 +1,104 @@
+// The target descriptor of a run: the target's identity (ELF machine, name,
+// byte order, ELF flags), the tables through which the parser recognises
+// identifiers (instructions, .type and .section keywords, registers), and the
+// hooks that turn sections into byte images. A concrete target derives from it.
+#pragma once
+
+#include "qx_type.h"
+#include "qx_word_map.h"
+#include "qxas_instruction.h"
+#include "qxas_type.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+class Sectab;
+class SecImageTab;
+class Symtab;
+class Reltab;
+class Section;
+class SectionImage;
+
+class Architecture {
+public:
+  // Stores the word map (must not be null); fills no table. A concrete target
+  // sets its identity and then calls init() at the end of its constructor.
+  explicit Architecture(WordMap* wordMap);
+  Architecture(const Architecture&) = delete;
+  Architecture& operator=(const Architecture&) = delete;
+  virtual ~Architecture();
+
+  // Bytes of one command word.
+  virtual uint32_t commandWidth() const { return 4; }
+  // Makes one image per section and fills it; sectab, secImgtab and reltab
+  // must be present.
+  virtual void fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab, Symtab* symtab,
+                                     Reltab* reltab);
+
+protected:
+  virtual void initCommandTable();
+  virtual void initDerictiveTable();
+  virtual void initSymbolTypeTable();
+  virtual void initSectionTypeTable();
+  virtual void initRegisterTable();
+
+public:
+  // Encodes the commands of a text section; the base target has none to encode.
+  virtual void fillTextSectionImage(Section* sec, SectionImage* secImg, Symtab* symtab,
+                                    Reltab* reltab);
+  // Writes every section that is neither text nor bss.
+  virtual void fillDataSectionImage(Section* sec, SectionImage* secImg, Symtab* symtab,
+                                    Reltab* reltab);
+
+  // Fills every table through the virtual init* operations, commands first.
+  void init();
+
+  // The entry of a mnemonic or directive name, or null. Callers tell commands
+  // from directives by the entry's class.
+  const Instruction* getInstruction(WordPtr name) const;
+  // SymbolType::stUNKNOWN / SectionType::stUNKNOWN when the keyword is absent.
+  SymbolType getSymbolType(WordPtr name) const;
+  SectionType getSectionType(WordPtr name) const;
+  // Null when there is no such register.
+  const ArchRegister* getRegister(WordPtr name) const;
+  const ArchRegister* getRegister(uint32_t number) const;
+
+  const std::string& name() const { return mName; }
+  uint16_t code() const { return mCode; }
+  Encoding encoding() const { return mEncoding; }
+  uint32_t flags() const { return mFlags; }
+  WordMap* wordMap() const { return mWordMap; }
+
+protected:
+  // Each name may be entered once; a second entry is a fault in the table
+  // definitions and stops the program.
+  void addCommand(const std::string& mnemonic, Instruction::Tag tag,
+                  const CommandAttributes& attributes);
+  void addDerictive(const std::string& mnemonic, Instruction::Tag tag);
+  void addTerminatedDerictive(const std::string& mnemonic, Instruction::Tag tag,
+                              Instruction::Tag terminatingTag);
+  void addInitMemoryDerictive(const std::string& mnemonic, int width);
+  void addInitMemoryDerictive(const std::string& mnemonic, int width, bool nullTerminated);
+  // Enters one register under its name and its number; a later register with
+  // the same number replaces the earlier one in the number map.
+  void addRegister(const std::string& name, uint32_t number);
+
+  WordMap* mWordMap;
+  uint16_t mCode;
+  std::string mName;
+  Encoding mEncoding;
+  uint32_t mFlags;
+
+  // Lookup is by Word identity; nothing iterates these maps to produce output.
+  std::unordered_map<WordPtr, std::shared_ptr<ArchRegister>, WordHash> regName;
+  std::unordered_map<uint32_t, std::shared_ptr<ArchRegister>> regNumber;
+  std::unordered_map<WordPtr, std::unique_ptr<Instruction>, WordHash> instrTab;
+  std::unordered_map<WordPtr, SymbolType, WordHash> symbolType;
+  std::unordered_map<WordPtr, SectionType, WordHash> sectionType;
+
+private:
+  // False when the name is already taken.
+  bool addInstruction(std::unique_ptr<Instruction> instruction);
+};
