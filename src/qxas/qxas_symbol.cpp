@@ -1,5 +1,6 @@
 #include "qxas_symbol.h"
 
+#include <algorithm>
 #include <cassert>
 
 // Symbol
@@ -54,16 +55,31 @@ bool Symtab::iterator::operator==(const iterator& other) const {
   return symbols_ == other.symbols_ && pos_ == other.pos_;
 }
 
+uint32_t Symtab::slotOf(WordPtr name) const {
+  const uint32_t index = name->index();
+  return index < mSymMap.size() ? mSymMap[index] : NO_SYMBOL;
+}
+
 SymbolPtr Symtab::getSymbol(WordPtr name) {
-  auto inserted = mSymMap.emplace(name, mOrder.size());
-  if (inserted.second)
+  assert(name && "null pointer symbol name");
+  const uint32_t index = name->index();
+  if (index >= mSymMap.size())
+    mSymMap.resize(std::max<size_t>(index + 1, mSymMap.size() * 2), NO_SYMBOL);
+  uint32_t& slot = mSymMap[index];
+  if (slot == NO_SYMBOL) {
+    slot = static_cast<uint32_t>(mOrder.size());
     mOrder.push_back(std::make_shared<Symbol>(name));
-  return mOrder[inserted.first->second];
+  }
+  assert(mOrder[slot]->name() == name && "symbol names from different word maps");
+  return mOrder[slot];
 }
 
 SymbolPtr Symtab::getExistingSymbol(WordPtr name) const {
-  auto found = mSymMap.find(name);
-  return found == mSymMap.end() ? nullptr : mOrder[found->second];
+  const uint32_t slot = slotOf(name);
+  if (slot == NO_SYMBOL)
+    return nullptr;
+  assert(mOrder[slot]->name() == name && "symbol names from different word maps");
+  return mOrder[slot];
 }
 
 SymbolPtr getExistingSymbol(const Symtab& symtab, WordPtr name) {

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class Symbol {
@@ -72,8 +71,10 @@ private:
 using SymbolPtr = std::shared_ptr<Symbol>;
 
 // Every name used as a symbol, in the order the names were first mentioned,
-// so that the same source always gives the same table; lookup is a hash on
-// the interned Word.
+// so that the same source always gives the same table. Lookup goes straight
+// through the Word's interning index: nearly every identifier of a source is
+// a symbol, so a dense slot table beats hashing and allocates nothing per
+// symbol. All names of one table come from one WordMap.
 class Symtab {
 public:
   // Yields each Symbol in order of creation; the end iterator holds no table
@@ -112,8 +113,11 @@ public:
   const_iterator cend() const { return end(); }
 
 private:
-  std::vector<SymbolPtr> mOrder;                         // order of creation
-  std::unordered_map<WordPtr, size_t, WordHash> mSymMap; // name -> position in mOrder
+  static constexpr uint32_t NO_SYMBOL = ~uint32_t(0);
+  uint32_t slotOf(WordPtr name) const;
+
+  std::vector<SymbolPtr> mOrder;  // order of creation
+  std::vector<uint32_t> mSymMap;  // Word index -> position in mOrder, or NO_SYMBOL
 };
 
 // The symbol of a name the caller knows to exist (every name in an

@@ -81,6 +81,35 @@ TEST_F(NodePrint, SymbolOffsetsInDecimal) {
   EXPECT_EQ(out.str(), "x+20 x-4 x");
 }
 
+// The lexer's tokens build nodes directly; these stand-ins have the same
+// accessors.
+struct NumberTokenLike {
+  Location location() const { return Location(4, 0, 4, 9); }
+  int64_t value() const { return 0x2A; }
+  ConstantView view() const { return cvHEXADECIMAL; }
+};
+struct IdTokenLike {
+  WordPtr w;
+  Location location() const { return Location(4, 0, 4, 2); }
+  WordPtr word() const { return w; }
+};
+struct OperatorTokenLike {
+  Location location() const { return Location(4, 0, 4, 5); }
+  int tag() const { return 268; }
+};
+
+TEST_F(NodePrint, NodesFromTokens) {
+  auto number = std::make_shared<ENNode>(NumberTokenLike(), abs->currentDataBlock());
+  auto symbol = std::make_shared<ESNode>(IdTokenLike{words.get("k")}, 3);
+  EONode shift(OperatorTokenLike(), symbol, number);
+  EXPECT_EQ(printed(shift), "k<<0x2a");
+  EXPECT_EQ(shift.operation(), 268);
+  EXPECT_EQ(shift.location().col, 5u);
+  EXPECT_EQ(symbol->valueIndex(), 3u);
+  EXPECT_EQ(symbol->location().col, 2u);
+  EXPECT_EQ(number->location().col, 9u);
+}
+
 // Number nodes
 
 class NumberNode : public ModelFixture, public testing::Test {};
