@@ -127,7 +127,9 @@ public:
   using const_iterator = std::vector<uint8_t>::const_iterator;
 
   RawData() : Data(dkRAW) {}
-  void addRaw(const uint8_t* bytes, size_t count) { mData.insert(mData.end(), bytes, bytes + count); }
+  void addRaw(const uint8_t* bytes, size_t count) {
+    mData.insert(mData.end(), bytes, bytes + count);
+  }
   void addRaw(const std::vector<uint8_t>& bytes) { addRaw(bytes.data(), bytes.size()); }
 
   const std::vector<uint8_t>& bytes() const { return mData; }

@@ -109,30 +109,18 @@ EONode::~EONode() {
 }
 
 const char* EONode::operatorText(int operation) {
-  switch (operation) {
-  case '!': return "!";
-  case '%': return "%";
-  case '&': return "&";
-  case '*': return "*";
-  case '+': return "+";
-  case '-': return "-";
-  case '/': return "/";
-  case '<': return "<";
-  case '>': return ">";
-  case '^': return "^";
-  case '|': return "|";
-  case '~': return "~";
-  // Two-character operators carry the lexer's tags.
-  case 262: return "==";
-  case 263: return ">=";
-  case 264: return "<=";
-  case 265: return "&&";
-  case 266: return "||";
-  case 267: return "!=";
-  case 268: return "<<";
-  case 269: return ">>";
-  default: return nullptr;
-  }
+  // The two-character operators carry the lexer's tags.
+  static const struct {
+    int code;
+    const char* text;
+  } operators[] = {{'!', "!"},  {'%', "%"},  {'&', "&"},  {'*', "*"},  {'+', "+"},
+                   {'-', "-"},  {'/', "/"},  {'<', "<"},  {'>', ">"},  {'^', "^"},
+                   {'|', "|"},  {'~', "~"},  {262, "=="}, {263, ">="}, {264, "<="},
+                   {265, "&&"}, {266, "||"}, {267, "!="}, {268, "<<"}, {269, ">>"}};
+  for (const auto& op : operators)
+    if (op.code == operation)
+      return op.text;
+  return nullptr;
 }
 
 namespace {
@@ -220,13 +208,20 @@ Section* getResultSection(const Expression* expression) {
 
 std::ostream& PrintSectionType(std::ostream& out, SectionType type) {
   switch (type) {
-  case SectionType::stUNKNOWN: return out << "<UNKNOWN>";
-  case SectionType::stPROGBITS: return out << "@progbits";
-  case SectionType::stNOBITS: return out << "@nobits";
-  case SectionType::stNOTE: return out << "@note";
-  case SectionType::stABS: return out << "<*ABS*>";
-  case SectionType::stCOMMON: return out << "<*COMMON*>";
-  case SectionType::stRELOCATION: break;
+  case SectionType::stUNKNOWN:
+    return out << "<UNKNOWN>";
+  case SectionType::stPROGBITS:
+    return out << "@progbits";
+  case SectionType::stNOBITS:
+    return out << "@nobits";
+  case SectionType::stNOTE:
+    return out << "@note";
+  case SectionType::stABS:
+    return out << "<*ABS*>";
+  case SectionType::stCOMMON:
+    return out << "<*COMMON*>";
+  case SectionType::stRELOCATION:
+    break;
   }
   assert(false && "unknown section type");
   return out;

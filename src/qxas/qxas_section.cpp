@@ -245,9 +245,7 @@ uint64_t Section::size() const {
   return mSize;
 }
 
-bool Section::isText() const {
-  return mType == SectionType::stPROGBITS && mFlags == (sfA | sfE);
-}
+bool Section::isText() const { return mType == SectionType::stPROGBITS && mFlags == (sfA | sfE); }
 
 bool Section::isData() const {
   return mType == SectionType::stPROGBITS && (mFlags & sfA) != sfN && (mFlags & sfE) == sfN;

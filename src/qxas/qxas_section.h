@@ -230,7 +230,7 @@ public:
   const_iterator cend() const { return end(); }
 
 private:
-  std::vector<SectionPtr> mOrder;                           // order of addition
+  std::vector<SectionPtr> mOrder;                         // order of addition
   std::unordered_map<WordPtr, size_t, WordHash> mSection; // name -> position in mOrder
 };
 

@@ -116,8 +116,8 @@ private:
   static constexpr uint32_t NO_SYMBOL = ~uint32_t(0);
   uint32_t slotOf(WordPtr name) const;
 
-  std::vector<SymbolPtr> mOrder;  // order of creation
-  std::vector<uint32_t> mSymMap;  // Word index -> position in mOrder, or NO_SYMBOL
+  std::vector<SymbolPtr> mOrder; // order of creation
+  std::vector<uint32_t> mSymMap; // Word index -> position in mOrder, or NO_SYMBOL
 };
 
 // The symbol of a name the caller knows to exist (every name in an

@@ -60,8 +60,8 @@ TEST_F(Commands, PrintsArgumentsSeparatedByCommas) {
   ArchCommandPtr cmd = command("mul_l", 4, 5);
   cmd->addArgument(std::make_shared<ArchCommandNumberArgument>(5, 0));
   cmd->addArgument(std::make_shared<ArchCommandRefArgument>(first, 1));
-  cmd->addArgument(std::make_shared<ArchCommandVArgument>(
-      expr(op('+', sym("x"), num(16, cvHEXADECIMAL))), 11));
+  cmd->addArgument(
+      std::make_shared<ArchCommandVArgument>(expr(op('+', sym("x"), num(16, cvHEXADECIMAL))), 11));
   cmd->addArgument(std::make_shared<ArchCommandArgument>(0));
   EXPECT_EQ(printed(*cmd),
             "mul_l <NUM:5; VIEW:0>, <REF:2; VIEW:1>, <EXP:x+0x10; VIEW:11>, <INVALID_ARGUMENT>");

@@ -106,13 +106,27 @@ TEST_P(AddOrExtend, ExtendsTheLastItemOfTheSameKindAndWidth) {
   EXPECT_TRUE(block->empty());
   for (Op o : GetParam().ops) {
     switch (o) {
-    case LONG: data->addExpression(4, expr(num(1))); break;
-    case SHORT: data->addExpression(2, expr(num(1))); break;
-    case ASCII: data->addString(1, "abc"); break;
-    case STRING16: data->addString(2, "abc"); break;
-    case RAW: data->addRaw(std::vector<uint8_t>{1, 2}); break;
-    case FILL: data->addFiller(3, 2, nullptr); break;
-    case CMD: data->addCommand(std::make_shared<ArchCommand>(at(), words.get("add_l"), 4, 0)); break;
+    case LONG:
+      data->addExpression(4, expr(num(1)));
+      break;
+    case SHORT:
+      data->addExpression(2, expr(num(1)));
+      break;
+    case ASCII:
+      data->addString(1, "abc");
+      break;
+    case STRING16:
+      data->addString(2, "abc");
+      break;
+    case RAW:
+      data->addRaw(std::vector<uint8_t>{1, 2});
+      break;
+    case FILL:
+      data->addFiller(3, 2, nullptr);
+      break;
+    case CMD:
+      data->addCommand(std::make_shared<ArchCommand>(at(), words.get("add_l"), 4, 0));
+      break;
     case INFO:
       data->addSourceInfo(std::make_unique<SourceFile>("a.c", expr(num(1))));
       break;
@@ -129,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
     Sequences, AddOrExtend,
     testing::Values(
         ExtendCase{"sameWidthValues", {LONG, LONG, LONG}, {dkEXPRESSION}, 12},
-        ExtendCase{"widthChange", {LONG, SHORT, LONG}, {dkEXPRESSION, dkEXPRESSION, dkEXPRESSION}, 10},
+        ExtendCase{
+            "widthChange", {LONG, SHORT, LONG}, {dkEXPRESSION, dkEXPRESSION, dkEXPRESSION}, 10},
         ExtendCase{"interrupted", {LONG, ASCII, LONG}, {dkEXPRESSION, dkSTRING, dkEXPRESSION}, 11},
         ExtendCase{"strings", {ASCII, ASCII, STRING16}, {dkSTRING, dkSTRING}, 12},
         ExtendCase{"raw", {RAW, RAW}, {dkRAW}, 4},

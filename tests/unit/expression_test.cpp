@@ -21,16 +21,17 @@ TEST_P(Truncation, KeepsWhatFitsAndCutsTheRest) {
       << GetParam().value << " in " << GetParam().width << " bytes";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Widths, Truncation,
-    testing::Values(TruncateCase{300, 1, 44}, TruncateCase{200, 1, 200}, TruncateCase{256, 1, 0},
-                    TruncateCase{-1, 1, -1}, TruncateCase{-129, 1, -129},
-                    TruncateCase{-256, 1, -256}, TruncateCase{-257, 1, 255},
-                    TruncateCase{-300, 1, 212}, TruncateCase{65536, 2, 0},
-                    TruncateCase{-32769, 2, -32769}, TruncateCase{-65537, 2, 0xFFFF},
-                    TruncateCase{0x100000001, 4, 1}, TruncateCase{-1, 4, -1},
-                    TruncateCase{INT64_MIN, 8, INT64_MIN}, TruncateCase{INT64_MAX, 8, INT64_MAX},
-                    TruncateCase{-300, 16, -300}));
+INSTANTIATE_TEST_SUITE_P(Widths, Truncation,
+                         testing::Values(TruncateCase{300, 1, 44}, TruncateCase{200, 1, 200},
+                                         TruncateCase{256, 1, 0}, TruncateCase{-1, 1, -1},
+                                         TruncateCase{-129, 1, -129}, TruncateCase{-256, 1, -256},
+                                         TruncateCase{-257, 1, 255}, TruncateCase{-300, 1, 212},
+                                         TruncateCase{65536, 2, 0}, TruncateCase{-32769, 2, -32769},
+                                         TruncateCase{-65537, 2, 0xFFFF},
+                                         TruncateCase{0x100000001, 4, 1}, TruncateCase{-1, 4, -1},
+                                         TruncateCase{INT64_MIN, 8, INT64_MIN},
+                                         TruncateCase{INT64_MAX, 8, INT64_MAX},
+                                         TruncateCase{-300, 16, -300}));
 
 // Node prints
 

@@ -95,12 +95,13 @@ TEST_P(Alignment, PadsUnlessTheSkipIsTooLarge) {
   EXPECT_EQ(data->size(), c.itemsAt + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blocks, Alignment,
-    testing::Values(AlignCase{5, 8, 0, 8}, AlignCase{5, 8, 2, 5}, AlignCase{16, 8, 0, 16},
-                    AlignCase{3, 4, 1, 4}, AlignCase{3, 4, 0, 4}, AlignCase{1, 4, 2, 1},
-                    AlignCase{1, 4, 3, 4}, AlignCase{3, 1, 0, 3}, AlignCase{3, 0, 0, 3},
-                    AlignCase{1, 0x80000000u, 0, 0x80000000u}));
+INSTANTIATE_TEST_SUITE_P(Blocks, Alignment,
+                         testing::Values(AlignCase{5, 8, 0, 8}, AlignCase{5, 8, 2, 5},
+                                         AlignCase{16, 8, 0, 16}, AlignCase{3, 4, 1, 4},
+                                         AlignCase{3, 4, 0, 4}, AlignCase{1, 4, 2, 1},
+                                         AlignCase{1, 4, 3, 4}, AlignCase{3, 1, 0, 3},
+                                         AlignCase{3, 0, 0, 3},
+                                         AlignCase{1, 0x80000000u, 0, 0x80000000u}));
 
 TEST_F(Forming, MinAlignIsTheLargestRequest) {
   EXPECT_EQ(text->minAlign(), 0u);

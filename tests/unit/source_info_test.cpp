@@ -31,7 +31,8 @@ TEST_F(SourceInfoDump, LocWithEveryField) {
 
 TEST_F(SourceInfoDump, LocWithoutFileLineOrAddress) {
   SourceLoc loc(nullptr, nullptr, nullptr, nullptr, false, true, false, nullptr, nullptr, nullptr);
-  EXPECT_EQ(printed(loc), "  .loc <UNDEF FILE INDEX> <UNDEF LINE NUMBER> prologue_end ; <UNDEF ADDR>: ");
+  EXPECT_EQ(printed(loc),
+            "  .loc <UNDEF FILE INDEX> <UNDEF LINE NUMBER> prologue_end ; <UNDEF ADDR>: ");
 }
 
 TEST_F(SourceInfoDump, File) {

@@ -64,10 +64,10 @@ TEST_F(Symbols, IsLocalNeedsDotLLocalAndUnreferenced) {
     bool referenced;
     bool local;
   } cases[] = {
-      {".Lfoo", sbLOCAL, false, true},   {".L", sbLOCAL, false, true},
-      {".Lfoo", sbLOCAL, true, false},   {".Lfoo", sbGLOBAL, false, false},
-      {".Lfoo", sbNONE, false, false},   {".lfoo", sbLOCAL, false, false},
-      {"Lfoo", sbLOCAL, false, false},   {".", sbLOCAL, false, false},
+      {".Lfoo", sbLOCAL, false, true}, {".L", sbLOCAL, false, true},
+      {".Lfoo", sbLOCAL, true, false}, {".Lfoo", sbGLOBAL, false, false},
+      {".Lfoo", sbNONE, false, false}, {".lfoo", sbLOCAL, false, false},
+      {"Lfoo", sbLOCAL, false, false}, {".", sbLOCAL, false, false},
       {"foo", sbLOCAL, false, false},
   };
   for (const auto& c : cases) {
