@@ -82,7 +82,8 @@ uint64_t DataBlock::setOffset(uint64_t offset) {
   assert(!mSection->isFormed() && "set offset in formed section");
   mOffset = mAlignedOffset = offset;
   if (mAlign > 1) {
-    const uint64_t rest = offset & (uint64_t(mAlign) - 1);
+    // Alignments are powers of two, where this is offset & (mAlign - 1).
+    const uint64_t rest = offset % mAlign;
     if (rest != 0) {
       const uint64_t padding = mAlign - rest;
       if (mMaxByteCount == 0 || padding <= mMaxByteCount)
