@@ -13,3 +13,8 @@
 #define TEXT_SECTION_NAME ".text"
 #define DATA_SECTION_NAME ".data"
 #define BSS_SECTION_NAME ".bss"
+#define STRTAB_SECTION_NAME ".strtab"
+#define SYMTAB_SECTION_NAME ".symtab"
+#define DEBUG_INFO_SECTION_NAME ".debug_info"
+#define DEBUG_ABBREV_SECTION_NAME ".debug_abbrev"
+#define DEBUG_LINE_SECTION_NAME ".debug_line"

@@ -1,0 +1,35 @@
+#include "qxas_arch_command_argument.h"
+
+#include "qxas_arch_command.h"
+
+#include <cassert>
+
+std::ostream& ArchCommandArgument::print(std::ostream& out) const {
+  return out << "<INVALID_ARGUMENT>";
+}
+
+std::ostream& ArchCommandNumberArgument::print(std::ostream& out) const {
+  return out << std::dec << "<NUM:" << mNumber << "; VIEW:" << static_cast<int>(view()) << '>';
+}
+
+ArchCommandRefArgument::ArchCommandRefArgument(std::shared_ptr<ArchCommand> ref, int8_t view)
+    : ArchCommandArgument(view), mRef(std::move(ref)) {
+  assert(mRef && "null pointer command reference");
+}
+
+std::ostream& ArchCommandRefArgument::print(std::ostream& out) const {
+  return out << std::dec << "<REF:" << mRef->index() << "; VIEW:" << static_cast<int>(view())
+             << '>';
+}
+
+ArchCommandVArgument::ArchCommandVArgument(ExpressionPtr expr, int8_t view)
+    : ArchCommandArgument(view, 4), mExpr(std::move(expr)) {
+  assert(mExpr && "null pointer expression");
+}
+
+std::ostream& ArchCommandVArgument::print(std::ostream& out) const {
+  out << "<EXP:";
+  mExpr->print(out);
+  // The expression may leave another radix on the stream.
+  return out << std::dec << "; VIEW:" << static_cast<int>(view()) << '>';
+}

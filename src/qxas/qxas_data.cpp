@@ -1,0 +1,127 @@
+#include "qxas_data.h"
+
+#include <algorithm>
+#include <cassert>
+#include <iomanip>
+
+namespace {
+
+std::ostream& printOffset(std::ostream& out, uint64_t offset) {
+  return out << std::hex << std::uppercase << std::setfill('0') << std::setw(8) << offset << ": ";
+}
+
+// Values printed after an offset may switch the stream to another radix or
+// case; the listing promises upper-case hexadecimal afterwards.
+std::ostream& restoreOffsetMode(std::ostream& out) {
+  return out << std::hex << std::uppercase << std::setfill('0');
+}
+
+} // namespace
+
+// ExpressionData
+
+ExpressionData::ExpressionData(uint32_t width) : Data(dkEXPRESSION), mWidth(width) {
+  assert(width != 0 && "invalid width");
+}
+
+void ExpressionData::addExpression(ExpressionPtr expression) {
+  assert(expression && "null pointer expression");
+  exprs.push_back(std::move(expression));
+}
+
+std::ostream& ExpressionData::print(std::ostream& out, uint64_t offset) const {
+  for (const ExpressionPtr& expr : exprs) {
+    printOffset(out, offset);
+    expr->print(out) << '\n';
+    offset += mWidth;
+  }
+  return restoreOffsetMode(out);
+}
+
+// StringData
+
+StringData::StringData(uint32_t width) : Data(dkSTRING), mWidth(width) {
+  assert(width != 0 && "invalid width");
+}
+
+void StringData::addString(const std::string& text) {
+  strs.push_back(text);
+  mSize += uint64_t(mWidth) * text.size();
+}
+
+std::ostream& StringData::print(std::ostream& out, uint64_t offset) const {
+  for (const std::string& text : strs) {
+    printOffset(out, offset);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out << '\n';
+    offset += uint64_t(mWidth) * text.size();
+  }
+  return out;
+}
+
+// FillerData
+
+FillerData::FillerData(uint32_t repeat, uint32_t width, ExpressionPtr fill)
+    : Data(dkFILLER), mRepeat(repeat), mWidth(width), mFill(std::move(fill)) {
+  assert(width != 0 && "invalid width");
+}
+
+std::ostream& FillerData::print(std::ostream& out, uint64_t offset) const {
+  printOffset(out, offset);
+  out << std::dec << "<FILLING: repeat: " << mRepeat << "; size: " << mWidth << "; fill: ";
+  if (mFill)
+    mFill->print(out);
+  else
+    out << '0';
+  out << "> \n";
+  return restoreOffsetMode(out);
+}
+
+// RawData
+
+std::ostream& RawData::print(std::ostream& out, uint64_t offset) const {
+  const size_t perLine = 16;
+  for (size_t first = 0; first < mData.size(); first += perLine) {
+    printOffset(out, offset + first);
+    const size_t last = std::min(first + perLine, mData.size());
+    for (size_t i = first; i < last; ++i)
+      out << "0x" << std::setw(2) << static_cast<unsigned>(mData[i]) << ' ';
+    out << '\n';
+  }
+  return out;
+}
+
+// CommandData
+
+void CommandData::addCommand(ArchCommandPtr command) {
+  assert(command && "null pointer command");
+  mSize += command->width();
+  mCmds.push_back(std::move(command));
+}
+
+std::ostream& CommandData::print(std::ostream& out, uint64_t offset) const {
+  for (const ArchCommandPtr& cmd : mCmds) {
+    // The closing "complete" has no bytes of its own.
+    if (cmd->name()->text() == "complete")
+      out << "          ";
+    else
+      printOffset(out, offset);
+    cmd->print(out) << '\n';
+    restoreOffsetMode(out);
+    offset += cmd->width();
+  }
+  return out;
+}
+
+// SourceInfoData
+
+void SourceInfoData::addSourceInfo(SourceInfoPtr record) {
+  assert(record && "null pointer source information");
+  mSrcInfo.push_back(std::move(record));
+}
+
+std::ostream& SourceInfoData::print(std::ostream& out, uint64_t) const {
+  for (const SourceInfoPtr& record : mSrcInfo)
+    record->print(out) << '\n';
+  return out;
+}

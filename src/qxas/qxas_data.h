@@ -1,0 +1,191 @@
+// The data items a data block holds: runs of contents of one kind, kept in
+// source form until the sections are formed and the values known. An item
+// knows its size, so labels can be placed while parsing, and prints itself
+// for the section listing. Items are made and extended only by the add
+// operations of DataBlock, which extend the block's last item when it is of
+// the same kind (and width), so consecutive data lines share one item.
+#pragma once
+
+#include "qxas_arch_command.h"
+#include "qxas_expression.h"
+#include "qxas_source_info.h"
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+enum DataKind : uint8_t {
+  dkEXPRESSION,
+  dkSTRING,
+  dkFILLER,
+  dkRAW,
+  dkCOMMAND,
+  dkSOURCE_INFO,
+};
+
+// Base of the item kinds; owned exclusively by its block.
+class Data {
+public:
+  virtual ~Data() = default;
+  Data(const Data&) = delete;
+  Data& operator=(const Data&) = delete;
+
+  // Bytes the item occupies in its section.
+  virtual uint64_t size() const = 0;
+  // The item's listing lines; offset is the section offset of its first byte.
+  // Offsets are written as "%08X: ", which leaves the stream in upper-case
+  // hexadecimal with '0' as fill character.
+  virtual std::ostream& print(std::ostream& out, uint64_t offset) const = 0;
+
+  // The concrete kind, for the add-or-extend rules and for the image fillers.
+  DataKind kind() const { return mKind; }
+
+protected:
+  explicit Data(DataKind kind) : mKind(kind) {}
+
+private:
+  const DataKind mKind;
+};
+
+using DataPtr = std::unique_ptr<Data>;
+
+// Values of one width (.byte, .short, .long, .quad, .float, .double).
+class ExpressionData : public Data {
+public:
+  using const_iterator = std::vector<ExpressionPtr>::const_iterator;
+
+  explicit ExpressionData(uint32_t width);
+  void addExpression(ExpressionPtr expression);
+
+  uint32_t width() const { return mWidth; }
+  size_t count() const { return exprs.size(); }
+  const_iterator begin() const { return exprs.cbegin(); }
+  const_iterator end() const { return exprs.cend(); }
+  const_iterator cbegin() const { return exprs.cbegin(); }
+  const_iterator cend() const { return exprs.cend(); }
+
+  uint64_t size() const override { return uint64_t(mWidth) * exprs.size(); }
+  // One line per value: offset, expression.
+  std::ostream& print(std::ostream& out, uint64_t offset) const override;
+
+private:
+  uint32_t mWidth; // bytes per value
+  std::vector<ExpressionPtr> exprs;
+};
+
+// Strings whose characters take mWidth bytes each (.ascii, .string16, ...).
+// A stored string includes its terminator when the directive added one.
+class StringData : public Data {
+public:
+  using const_iterator = std::vector<std::string>::const_iterator;
+
+  explicit StringData(uint32_t width);
+  void addString(const std::string& text);
+
+  uint32_t width() const { return mWidth; }
+  const_iterator begin() const { return strs.cbegin(); }
+  const_iterator end() const { return strs.cend(); }
+  const_iterator cbegin() const { return strs.cbegin(); }
+  const_iterator cend() const { return strs.cend(); }
+
+  uint64_t size() const override { return mSize; }
+  // One line per string: offset, the characters as stored.
+  std::ostream& print(std::ostream& out, uint64_t offset) const override;
+
+private:
+  uint32_t mWidth; // bytes per character
+  uint64_t mSize = 0;
+  std::vector<std::string> strs;
+};
+
+// mRepeat copies of an mWidth-byte value (.fill, .space).
+class FillerData : public Data {
+public:
+  // fill may be null: the filler is zero.
+  FillerData(uint32_t repeat, uint32_t width, ExpressionPtr fill);
+
+  uint32_t repeat() const { return mRepeat; }
+  uint32_t width() const { return mWidth; }
+  Expression* fill() const { return mFill.get(); }
+
+  // Computed in 64 bits: the product of two 32-bit counts does not wrap.
+  uint64_t size() const override { return uint64_t(mRepeat) * mWidth; }
+  // "<FILLING: repeat: 3; size: 2; fill: 0> "
+  std::ostream& print(std::ostream& out, uint64_t offset) const override;
+
+private:
+  uint32_t mRepeat;
+  uint32_t mWidth; // bytes per repetition
+  ExpressionPtr mFill;
+};
+
+// Bytes known while parsing (LEB128 values, for one).
+class RawData : public Data {
+public:
+  using const_iterator = std::vector<uint8_t>::const_iterator;
+
+  RawData() : Data(dkRAW) {}
+  void addRaw(const uint8_t* bytes, size_t count) {
+    mData.insert(mData.end(), bytes, bytes + count);
+  }
+  void addRaw(const std::vector<uint8_t>& bytes) { addRaw(bytes.data(), bytes.size()); }
+
+  const std::vector<uint8_t>& bytes() const { return mData; }
+  const_iterator begin() const { return mData.cbegin(); }
+  const_iterator end() const { return mData.cend(); }
+  const_iterator cbegin() const { return mData.cbegin(); }
+  const_iterator cend() const { return mData.cend(); }
+
+  uint64_t size() const override { return mData.size(); }
+  // Lines of up to 16 bytes: offset, then "0xAB " per byte.
+  std::ostream& print(std::ostream& out, uint64_t offset) const override;
+
+private:
+  std::vector<uint8_t> mData;
+};
+
+// Consecutive machine commands of a text section.
+class CommandData : public Data {
+public:
+  using const_iterator = std::vector<ArchCommandPtr>::const_iterator;
+
+  CommandData() : Data(dkCOMMAND) {}
+  void addCommand(ArchCommandPtr command);
+
+  size_t count() const { return mCmds.size(); }
+  const_iterator begin() const { return mCmds.cbegin(); }
+  const_iterator end() const { return mCmds.cend(); }
+  const_iterator cbegin() const { return mCmds.cbegin(); }
+  const_iterator cend() const { return mCmds.cend(); }
+
+  uint64_t size() const override { return mSize; }
+  // One line per command: offset (ten blanks for "complete"), command.
+  std::ostream& print(std::ostream& out, uint64_t offset) const override;
+
+private:
+  uint64_t mSize = 0; // sum of the commands' widths
+  std::vector<ArchCommandPtr> mCmds;
+};
+
+// Source-info records kept in a block; they occupy no bytes.
+class SourceInfoData : public Data {
+public:
+  using const_iterator = std::vector<SourceInfoPtr>::const_iterator;
+
+  SourceInfoData() : Data(dkSOURCE_INFO) {}
+  void addSourceInfo(SourceInfoPtr record);
+
+  const_iterator begin() const { return mSrcInfo.cbegin(); }
+  const_iterator end() const { return mSrcInfo.cend(); }
+  const_iterator cbegin() const { return mSrcInfo.cbegin(); }
+  const_iterator cend() const { return mSrcInfo.cend(); }
+
+  uint64_t size() const override { return 0; }
+  // One line per record, without an offset.
+  std::ostream& print(std::ostream& out, uint64_t offset) const override;
+
+private:
+  std::vector<SourceInfoPtr> mSrcInfo;
+};

@@ -1,0 +1,240 @@
+#include "qxas_expression.h"
+
+#include "qxas_helpers.h"
+#include "qxas_section.h"
+
+#include <cassert>
+#include <sstream>
+#include <vector>
+
+// ENode
+
+std::ostream& ENode::print(std::ostream& out) const { return out; }
+
+std::string ENode::asString() const {
+  std::ostringstream out;
+  print(out);
+  return out.str();
+}
+
+// ENNode
+
+ENNode::ENNode(const Location& location, int64_t value, ConstantView view, DataBlock* dataBlock)
+    : ENode(location, NUMBER), view_(view), value_(value), dataBlock_(dataBlock) {
+  assert(dataBlock && "invalid dataBlock in number expression");
+}
+
+Section* ENNode::getSection() const { return dataBlock_->getSection(); }
+
+bool ENNode::isRealNumber() const { return view_ == cvREAL && getSection()->isAbs(); }
+
+void ENNode::setValue(int64_t value, bool realNumber) {
+  assert((!realNumber || getSection()->isAbs()) && "invalid section for real number");
+  value_ = value;
+  view_ = realNumber ? cvREAL : cvHEXADECIMAL;
+}
+
+void ENNode::setValue(int64_t value, DataBlock* dataBlock) {
+  assert(dataBlock && "invalid value data block");
+  value_ = value;
+  view_ = cvHEXADECIMAL;
+  dataBlock_ = dataBlock;
+}
+
+std::ostream& ENNode::print(std::ostream& out) const {
+  const Section* section = getSection();
+  if (section->isAbs())
+    return PrintConstantValue(out, value_, view_);
+  out << '<' << section->strName() << ": ";
+  PrintConstantValue(out, value_, view_);
+  return out << '>';
+}
+
+// ESNode
+
+ESNode::ESNode(const Location& location, WordPtr symName, uint64_t valueIndex)
+    : ENode(location, SYMBOL), symName_(symName), valueIndex_(valueIndex) {
+  assert(symName && "invalid token type for expression symbol node");
+}
+
+std::ostream& ESNode::print(std::ostream& out) const {
+  out << symName_->text();
+  if (offset_ > 0)
+    out << '+';
+  if (offset_ != 0)
+    out << std::dec << offset_;
+  return out;
+}
+
+// EONode
+
+EONode::EONode(const Location& location, int operation, ENodePtr left, ENodePtr right)
+    : ENode(location, OPERATOR), operation_(operation), left_(std::move(left)),
+      right_(std::move(right)) {}
+
+namespace {
+
+// Destroying a tree recursively could exhaust the stack: a generated line
+// adding a hundred thousand terms is a left-deep chain of that depth. The
+// outermost operator node being destroyed drains its descendants through
+// this list instead; nested destructions only hand their operator operands
+// over to it, so the depth stays at two frames. Never freed, so that nodes
+// held by static objects can still be released at exit.
+struct NodeReaper {
+  std::vector<ENodePtr> pending;
+  bool draining = false;
+};
+
+NodeReaper& reaper() {
+  static NodeReaper* instance = new NodeReaper;
+  return *instance;
+}
+
+} // namespace
+
+EONode::~EONode() {
+  NodeReaper& r = reaper();
+  if (left_ && left_->isOperator())
+    r.pending.push_back(std::move(left_));
+  if (right_ && right_->isOperator())
+    r.pending.push_back(std::move(right_));
+  if (r.draining)
+    return;
+  r.draining = true;
+  while (!r.pending.empty()) {
+    ENodePtr node = std::move(r.pending.back());
+    r.pending.pop_back();
+  } // the last reference to node may go here, pushing its own operands
+  r.draining = false;
+}
+
+const char* EONode::operatorText(int operation) {
+  // The two-character operators carry the lexer's tags.
+  static const struct {
+    int code;
+    const char* text;
+  } operators[] = {{'!', "!"},  {'%', "%"},  {'&', "&"},  {'*', "*"},  {'+', "+"},
+                   {'-', "-"},  {'/', "/"},  {'<', "<"},  {'>', ">"},  {'^', "^"},
+                   {'|', "|"},  {'~', "~"},  {262, "=="}, {263, ">="}, {264, "<="},
+                   {265, "&&"}, {266, "||"}, {267, "!="}, {268, "<<"}, {269, ">>"}};
+  for (const auto& op : operators)
+    if (op.code == operation)
+      return op.text;
+  return nullptr;
+}
+
+namespace {
+
+// An operand may be missing in a tree the parser gave up on; it prints as
+// nothing.
+std::ostream& printOperand(std::ostream& out, const ENodePtr& operand) {
+  if (!operand)
+    return out;
+  if (!operand->isOperator())
+    return operand->print(out);
+  out << '(';
+  operand->print(out);
+  return out << ')';
+}
+
+} // namespace
+
+std::ostream& EONode::print(std::ostream& out) const {
+  const char* text = operatorText(operation_);
+  assert(text && "unknown operator code");
+  if (!text)
+    text = "?";
+  if (isPrefix())
+    return printOperand(out << text, left_);
+  printOperand(out, left_);
+  out << text;
+  return printOperand(out, right_);
+}
+
+// Expression
+
+Expression::Expression(const Location& location, ENodePtr root)
+    : location_(location), eNode_(std::move(root)) {
+  assert(eNode_ && "invalid expression node in expression");
+}
+
+void Expression::setENode(ENodePtr root) {
+  assert(root && "invalid expression node in expression");
+  eNode_ = std::move(root);
+}
+
+// Free functions
+
+ENodePtr CopyENodeTree(const ENodePtr& node) {
+  if (!node)
+    return nullptr;
+  switch (node->kind()) {
+  case ENode::NUMBER: {
+    const auto& n = static_cast<const ENNode&>(*node);
+    return std::make_shared<ENNode>(n.location(), n.value(), n.view(), n.dataBlock());
+  }
+  case ENode::SYMBOL: {
+    const auto& s = static_cast<const ESNode&>(*node);
+    auto copy = std::make_shared<ESNode>(s.location(), s.symName(), s.valueIndex());
+    copy->setOffset(s.offset());
+    return copy;
+  }
+  case ENode::OPERATOR: {
+    const auto& o = static_cast<const EONode&>(*node);
+    return std::make_shared<EONode>(o.location(), o.operation(), CopyENodeTree(o.left()),
+                                    CopyENodeTree(o.right()));
+  }
+  }
+  assert(false && "unknown expression node");
+  return nullptr;
+}
+
+int64_t TruncateToSignificantBytes(int64_t value, uint32_t width) {
+  if (width >= 8)
+    return value;
+  const uint64_t mask = (uint64_t(1) << (8 * width)) - 1;
+  const uint64_t bits = static_cast<uint64_t>(value);
+  const uint64_t high = bits & ~mask;
+  if ((value >= 0 && high == 0) || (value < 0 && high == ~mask))
+    return value;
+  return static_cast<int64_t>(bits & mask);
+}
+
+Section* getResultSection(const Expression* expression) {
+  if (!expression || !expression->eNode()->isNumber())
+    return nullptr;
+  return static_cast<const ENNode&>(*expression->eNode()).getSection();
+}
+
+std::ostream& PrintSectionType(std::ostream& out, SectionType type) {
+  switch (type) {
+  case SectionType::stUNKNOWN:
+    return out << "<UNKNOWN>";
+  case SectionType::stPROGBITS:
+    return out << "@progbits";
+  case SectionType::stNOBITS:
+    return out << "@nobits";
+  case SectionType::stNOTE:
+    return out << "@note";
+  case SectionType::stABS:
+    return out << "<*ABS*>";
+  case SectionType::stCOMMON:
+    return out << "<*COMMON*>";
+  case SectionType::stRELOCATION:
+    break;
+  }
+  assert(false && "unknown section type");
+  return out;
+}
+
+std::ostream& PrintSectionFlag(std::ostream& out, SectionFlag flags) {
+  static const struct {
+    SectionFlag flag;
+    char letter;
+  } letters[] = {{sfA, 'a'}, {sfW, 'w'}, {sfE, 'x'}, {sfM, 'M'}, {sfS, 'S'}};
+  out << '"';
+  for (const auto& l : letters)
+    if ((flags & l.flag) != sfN)
+      out << l.letter;
+  return out << '"';
+}

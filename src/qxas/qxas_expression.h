@@ -1,0 +1,195 @@
+// Expression trees: the unevaluated form of every operand the assembler has to
+// compute. The parser builds the tree, the calculator later reduces it in
+// place, and the image fillers read the reduced root.
+//
+// Ownership: nodes are held through ENodePtr (std::shared_ptr, made with
+// std::make_shared so a node costs one allocation). A node may be referred to
+// by several holders while the calculator rewrites a tree; an Expression, the
+// holder of one operand, is owned exclusively (std::unique_ptr) by whatever
+// carries the operand. Number nodes point at their data block without owning
+// it: blocks live as long as the section table.
+#pragma once
+
+#include "qx_location.h"
+#include "qx_word_map.h"
+#include "qxas_type.h"
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+class DataBlock;
+class Section;
+
+class ENode;
+using ENodePtr = std::shared_ptr<ENode>;
+
+// Base of the node kinds. The kind is stored so that the calculator and the
+// readers of reduced values can tell nodes apart without a dynamic_cast.
+class ENode {
+public:
+  enum Kind : uint8_t { NUMBER, SYMBOL, OPERATOR };
+
+  virtual ~ENode() = default;
+  ENode(const ENode&) = delete;
+  ENode& operator=(const ENode&) = delete;
+
+  virtual std::ostream& print(std::ostream& out) const;
+
+  const Location& location() const { return location_; }
+  Kind kind() const { return kind_; }
+  bool isNumber() const { return kind_ == NUMBER; }
+  bool isSymbol() const { return kind_ == SYMBOL; }
+  bool isOperator() const { return kind_ == OPERATOR; }
+  // What print writes.
+  std::string asString() const;
+
+protected:
+  ENode(const Location& location, Kind kind) : location_(location), kind_(kind) {}
+
+private:
+  const Location location_; // the token the node was made from
+  const Kind kind_;
+};
+
+// A number, always relative to a data block and through it to a section: a
+// plain constant belongs to the current block of "*ABS*", a label to the
+// block that was current where it was defined. For a real, value_ holds the
+// bit pattern of the double.
+class ENNode : public ENode {
+public:
+  ENNode(const Location& location, int64_t value, ConstantView view, DataBlock* dataBlock);
+  // From a number token of the lexer (pass the token itself, not its pointer).
+  template <class NumberTokenT, class = decltype(std::declval<const NumberTokenT&>().view())>
+  ENNode(const NumberTokenT& token, DataBlock* dataBlock)
+      : ENNode(token.location(), token.value(), token.view(), dataBlock) {}
+
+  int64_t value() const { return value_; }
+  ConstantView view() const { return view_; }
+  DataBlock* dataBlock() const { return dataBlock_; }
+  Section* getSection() const;
+  // A real only counts as one in the absolute section.
+  bool isRealNumber() const;
+
+  // Keeps the block; the view becomes cvREAL or cvHEXADECIMAL.
+  void setValue(int64_t value, bool realNumber);
+  // Moves the node to dataBlock; the view becomes cvHEXADECIMAL.
+  void setValue(int64_t value, DataBlock* dataBlock);
+
+  // "<section: value>" outside the absolute section, the bare value inside.
+  std::ostream& print(std::ostream& out) const override;
+
+private:
+  ConstantView view_;
+  int64_t value_;
+  DataBlock* dataBlock_; // never null
+};
+
+// A reference to a symbol: which of its successive definitions was current
+// when the reference was parsed, plus a constant the calculator folds in when
+// the symbol has to stay symbolic.
+class ESNode : public ENode {
+public:
+  ESNode(const Location& location, WordPtr symName, uint64_t valueIndex);
+  // From an identifier token of the lexer (pass the token itself).
+  template <class IdTokenT, class = decltype(std::declval<const IdTokenT&>().word())>
+  ESNode(const IdTokenT& token, uint64_t valueIndex)
+      : ESNode(token.location(), token.word(), valueIndex) {}
+
+  WordPtr symName() const { return symName_; }
+  uint64_t valueIndex() const { return valueIndex_; }
+  int64_t offset() const { return offset_; }
+  void setOffset(int64_t offset) { offset_ = offset; }
+
+  // The name, then the offset in decimal when it is not 0 ("x+4", "x-4").
+  std::ostream& print(std::ostream& out) const override;
+
+private:
+  const WordPtr symName_;
+  const uint64_t valueIndex_;
+  int64_t offset_ = 0;
+};
+
+// An operator applied to one (prefix) or two (infix) operands. operation_ is
+// the lexer's token tag of the operator: the character code for a
+// one-character operator ('+' 43, '-' 45, '!' 33, '~' 126, ...), and for the
+// two-character ones "==" 262, ">=" 263, "<=" 264, "&&" 265, "||" 266,
+// "!=" 267, "<<" 268, ">>" 269.
+class EONode : public ENode {
+public:
+  EONode(const Location& location, int operation, ENodePtr left, ENodePtr right = nullptr);
+  // From the operator token of the lexer (pass the token itself).
+  template <class TokenT, class = decltype(std::declval<const TokenT&>().tag())>
+  EONode(const TokenT& token, ENodePtr left, ENodePtr right)
+      : EONode(token.location(), token.tag(), std::move(left), std::move(right)) {}
+  ~EONode() override;
+
+  int operation() const { return operation_; }
+  // The only operand of a prefix operator, the left one of an infix operator.
+  const ENodePtr& left() const { return left_; }
+  // Null for a prefix operator.
+  const ENodePtr& right() const { return right_; }
+  void setLeft(ENodePtr left) { left_ = std::move(left); }
+  void setRight(ENodePtr right) { right_ = std::move(right); }
+  bool isPrefix() const { return !right_; }
+
+  // The spelling of an operator code; null for a code that is no operator.
+  static const char* operatorText(int operation);
+
+  // Operands that are operators themselves are parenthesised: a+(b*c), -(a+b).
+  std::ostream& print(std::ostream& out) const override;
+
+private:
+  const int operation_;
+  ENodePtr left_;
+  ENodePtr right_;
+};
+
+// One operand: its position (the first token) and the root of its tree.
+class Expression {
+public:
+  Expression(const Location& location, ENodePtr root);
+  Expression(const Expression&) = delete;
+  Expression& operator=(const Expression&) = delete;
+
+  const Location& location() const { return location_; }
+  const ENodePtr& eNode() const { return eNode_; }
+  bool isCalculating() const { return isCalculating_; }
+  bool isCalculated() const { return isCalculated_; }
+  void setLocation(const Location& location) { location_ = location; }
+  void setENode(ENodePtr root);
+  void setIsCalculating(bool value) { isCalculating_ = value; }
+  void setIsCalculated(bool value) { isCalculated_ = value; }
+
+  std::ostream& print(std::ostream& out) const { return eNode_->print(out); }
+  std::string asString() const { return eNode_->asString(); }
+
+private:
+  Location location_;
+  ENodePtr eNode_;             // never null
+  bool isCalculating_ = false; // set while the calculator reduces it (loop detection)
+  bool isCalculated_ = false;  // the root is the final reduced form
+};
+
+using ExpressionPtr = std::unique_ptr<Expression>;
+
+// A deep copy that shares no node with the original; number nodes keep
+// pointing at the same data block. A null node copies to null.
+ENodePtr CopyENodeTree(const ENodePtr& node);
+
+// For width below 8: a value that fits in width bytes as a signed or an
+// unsigned number is returned unchanged, any other is cut to its low bytes
+// (zero-extended). Wider widths return the value unchanged.
+int64_t TruncateToSignificantBytes(int64_t value, uint32_t width);
+
+// The section of the root when the root is a number node; null when the
+// expression is absent or its root is a symbol or operator node.
+Section* getResultSection(const Expression* expression);
+
+// "@progbits", "@nobits", "@note", "<*ABS*>", "<*COMMON*>", "<UNKNOWN>".
+std::ostream& PrintSectionType(std::ostream& out, SectionType type);
+// The flags a, w, x, M, S present, in that order, in double quotes.
+std::ostream& PrintSectionFlag(std::ostream& out, SectionFlag flags);

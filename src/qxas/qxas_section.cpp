@@ -1,0 +1,344 @@
+#include "qxas_section.h"
+
+#include "qxas_message_list.h"
+#include "qxas_symbol.h"
+
+#include <cassert>
+
+// DataBlock
+
+DataBlock::DataBlock(Section* section, uint32_t align, uint32_t maxByteCount,
+                     ExpressionPtr fillValue)
+    : mSection(section), mAlign(align), mMaxByteCount(maxByteCount),
+      mFillValue(std::move(fillValue)) {
+  assert(section && "undefined section for data block");
+}
+
+// The last item when it is of `kind`, else null.
+template <class Item> Item* DataBlock::lastItemOf(DataKind kind) const {
+  if (mData.empty() || mData.back()->kind() != kind)
+    return nullptr;
+  return static_cast<Item*>(mData.back().get());
+}
+
+void DataBlock::addExpression(uint32_t width, ExpressionPtr expression) {
+  assert(expression && "null pointer expression");
+  auto* item = lastItemOf<ExpressionData>(dkEXPRESSION);
+  if (!item || item->width() != width) {
+    mData.push_back(std::make_unique<ExpressionData>(width));
+    item = static_cast<ExpressionData*>(mData.back().get());
+  }
+  item->addExpression(std::move(expression));
+  mSize += width;
+}
+
+void DataBlock::addString(uint32_t width, const std::string& text) {
+  auto* item = lastItemOf<StringData>(dkSTRING);
+  if (!item || item->width() != width) {
+    mData.push_back(std::make_unique<StringData>(width));
+    item = static_cast<StringData*>(mData.back().get());
+  }
+  item->addString(text);
+  mSize += uint64_t(width) * text.size();
+}
+
+void DataBlock::addFiller(uint32_t repeat, uint32_t width, ExpressionPtr fill) {
+  mData.push_back(std::make_unique<FillerData>(repeat, width, std::move(fill)));
+  mSize += mData.back()->size();
+}
+
+void DataBlock::addRaw(const uint8_t* bytes, size_t count) {
+  auto* item = lastItemOf<RawData>(dkRAW);
+  if (!item) {
+    mData.push_back(std::make_unique<RawData>());
+    item = static_cast<RawData*>(mData.back().get());
+  }
+  item->addRaw(bytes, count);
+  mSize += count;
+}
+
+void DataBlock::addCommand(ArchCommandPtr command) {
+  assert(command && "null pointer command");
+  auto* item = lastItemOf<CommandData>(dkCOMMAND);
+  if (!item) {
+    mData.push_back(std::make_unique<CommandData>());
+    item = static_cast<CommandData*>(mData.back().get());
+  }
+  mSize += command->width();
+  item->addCommand(std::move(command));
+}
+
+void DataBlock::addSourceInfo(SourceInfoPtr record) {
+  assert(record && "null pointer source information");
+  auto* item = lastItemOf<SourceInfoData>(dkSOURCE_INFO);
+  if (!item) {
+    mData.push_back(std::make_unique<SourceInfoData>());
+    item = static_cast<SourceInfoData*>(mData.back().get());
+  }
+  item->addSourceInfo(std::move(record));
+}
+
+uint64_t DataBlock::setOffset(uint64_t offset) {
+  assert(!mSection->isFormed() && "set offset in formed section");
+  mOffset = mAlignedOffset = offset;
+  if (mAlign > 1) {
+    // Alignments are powers of two, where this is offset & (mAlign - 1).
+    const uint64_t rest = offset % mAlign;
+    if (rest != 0) {
+      const uint64_t padding = mAlign - rest;
+      if (mMaxByteCount == 0 || padding <= mMaxByteCount)
+        mAlignedOffset = offset + padding;
+    }
+  }
+  mSize += mAlignedOffset - mOffset;
+  return mSize;
+}
+
+uint64_t DataBlock::size() const {
+  assert(mSection->isFormed() && "getting block size for unformed section");
+  return mSize;
+}
+
+uint64_t DataBlock::byteCountForAlignment() const {
+  assert(mSection->isFormed() && "getting alignment for unformed section");
+  return mAlignedOffset - mOffset;
+}
+
+int64_t DataBlock::offsetForAssemblingAddress(int64_t address) const {
+  assert(mSection->isFormed() && "getting section offset for unformed section");
+  // Unsigned arithmetic: an address far outside the block wraps instead of
+  // overflowing.
+  return static_cast<int64_t>(static_cast<uint64_t>(address) + mAlignedOffset);
+}
+
+uint64_t DataBlock::alignedOffset() const {
+  assert(mSection->isFormed() && "getting section offset for unformed section");
+  return mAlignedOffset;
+}
+
+uint64_t DataBlock::offset() const {
+  assert(mSection->isFormed() && "getting section offset for unformed section");
+  return mOffset;
+}
+
+std::ostream& DataBlock::print(std::ostream& out) const {
+  uint64_t offset = mAlignedOffset;
+  for (const DataPtr& item : mData) {
+    item->print(out, offset);
+    offset += item->size();
+  }
+  return out;
+}
+
+// Section
+
+Section::const_iterator::const_iterator(const SubsectionMap* map) : map_(map), sub_(map->begin()) {
+  skipEmpty();
+}
+
+void Section::const_iterator::skipEmpty() {
+  while (sub_ != map_->end() && block_ >= sub_->second.size()) {
+    ++sub_;
+    block_ = 0;
+  }
+  if (sub_ == map_->end())
+    *this = const_iterator();
+}
+
+DataBlock& Section::const_iterator::operator*() const {
+  assert(map_ && "dereference null pointer");
+  return *sub_->second[block_];
+}
+
+Section::const_iterator& Section::const_iterator::operator++() {
+  assert(map_ && "increment end iterator");
+  ++block_;
+  skipEmpty();
+  return *this;
+}
+
+bool Section::const_iterator::operator==(const const_iterator& other) const {
+  if (!map_ || !other.map_)
+    return map_ == other.map_;
+  return map_ == other.map_ && sub_ == other.sub_ && block_ == other.block_;
+}
+
+Section::Section(WordPtr name, SectionType type, SectionFlag flags, uint32_t entrySize)
+    : mName(name), mType(type), mFlags(flags), mEntrySize(entrySize) {
+  assert(name && "null pointer section name");
+  createSubsection(0);
+}
+
+void Section::createSubsection(uint64_t number) {
+  assert(!mIsFormed && "add data block in formed section");
+  auto inserted = mDataBlock.emplace(number, std::vector<DataBlockPtr>());
+  assert(inserted.second && "subsection already exists");
+  std::vector<DataBlockPtr>& blocks = inserted.first->second;
+  blocks.push_back(std::make_unique<DataBlock>(this, 0, 0, nullptr));
+  mCurrentSubsection = number;
+  mCurrentBlocks = &blocks;
+  mCurrentDataBlock = blocks.back().get();
+}
+
+void Section::setSubsection(uint64_t number) {
+  if (number == mCurrentSubsection)
+    return;
+  auto found = mDataBlock.find(number);
+  if (found == mDataBlock.end()) {
+    createSubsection(number);
+    return;
+  }
+  mCurrentSubsection = number;
+  mCurrentBlocks = &found->second;
+  mCurrentDataBlock = found->second.back().get();
+}
+
+void Section::setAlignment(uint32_t align, uint32_t maxByteCount, ExpressionPtr fillValue) {
+  assert(!mIsFormed && "add data block in formed section");
+  mCurrentBlocks->push_back(
+      std::make_unique<DataBlock>(this, align, maxByteCount, std::move(fillValue)));
+  mCurrentDataBlock = mCurrentBlocks->back().get();
+  if (align > mMinAlign)
+    mMinAlign = align;
+}
+
+DataBlock* Section::currentDataBlock() const {
+  assert(mCurrentDataBlock && "null pointer data block");
+  return mCurrentDataBlock;
+}
+
+void Section::addExpression(uint32_t width, ExpressionPtr expression) {
+  currentDataBlock()->addExpression(width, std::move(expression));
+}
+
+void Section::addString(uint32_t width, const std::string& text) {
+  currentDataBlock()->addString(width, text);
+}
+
+void Section::addFiller(uint32_t repeat, uint32_t width, ExpressionPtr fill) {
+  currentDataBlock()->addFiller(repeat, width, std::move(fill));
+}
+
+void Section::addRaw(const uint8_t* bytes, size_t count) {
+  currentDataBlock()->addRaw(bytes, count);
+}
+
+void Section::addCommand(ArchCommandPtr command) {
+  currentDataBlock()->addCommand(std::move(command));
+}
+
+void Section::addSourceInfo(SourceInfoPtr record) {
+  currentDataBlock()->addSourceInfo(std::move(record));
+}
+
+void Section::form() {
+  assert(!mIsFormed && "reform section");
+  uint64_t offset = 0;
+  for (const auto& subsection : mDataBlock)
+    for (const DataBlockPtr& block : subsection.second)
+      offset += block->setOffset(offset);
+  mSize = offset;
+  mIsFormed = true;
+}
+
+uint64_t Section::size() const {
+  assert(mIsFormed && "section is not formed");
+  return mSize;
+}
+
+bool Section::isText() const { return mType == SectionType::stPROGBITS && mFlags == (sfA | sfE); }
+
+bool Section::isData() const {
+  return mType == SectionType::stPROGBITS && (mFlags & sfA) != sfN && (mFlags & sfE) == sfN;
+}
+
+bool Section::isBss() const { return mType == SectionType::stNOBITS && mFlags == (sfA | sfW); }
+
+// Sectab
+
+Sectab::const_iterator::const_iterator(const std::vector<SectionPtr>* sections)
+    : sections_(sections->empty() ? nullptr : sections) {}
+
+Section& Sectab::const_iterator::operator*() const { return *ptr(); }
+
+const SectionPtr& Sectab::const_iterator::ptr() const {
+  assert(sections_ && "dereference null pointer");
+  return (*sections_)[pos_];
+}
+
+Sectab::const_iterator& Sectab::const_iterator::operator++() {
+  assert(sections_ && "increment end iterator");
+  if (++pos_ == sections_->size())
+    *this = const_iterator();
+  return *this;
+}
+
+bool Sectab::const_iterator::operator==(const const_iterator& other) const {
+  return sections_ == other.sections_ && pos_ == other.pos_;
+}
+
+SectionPtr Sectab::add(WordPtr name, SectionType type, SectionFlag flags, uint32_t entrySize) {
+  auto section = std::make_shared<Section>(name, type, flags, entrySize);
+  const bool isNew = mSection.emplace(name, mOrder.size()).second;
+  assert(isNew && "section already exists in sectab");
+  (void)isNew;
+  mOrder.push_back(section);
+  return section;
+}
+
+SectionPtr Sectab::get(WordPtr name) const {
+  auto found = mSection.find(name);
+  return found == mSection.end() ? nullptr : mOrder[found->second];
+}
+
+void Sectab::form() {
+  for (const SectionPtr& section : mOrder)
+    section->form();
+}
+
+std::ostream& Sectab::print(std::ostream& out) const {
+  for (const SectionPtr& section : mOrder) {
+    if (section->isAbs() || section->isCommon())
+      continue;
+    out << section->strName() << " (flags: ";
+    PrintSectionFlag(out, section->flags()) << ", type: ";
+    PrintSectionType(out, section->type())
+        << ", entsize: " << std::dec << section->entrySize() << ")\n";
+    for (const DataBlock& block : *section)
+      block.print(out);
+    out << '\n';
+  }
+  return out;
+}
+
+// AddSection
+
+SectionPtr AddSection(Sectab& sectab, Symtab* symtab, MessageList& messageList,
+                      const Location& location, WordPtr name, SectionType type, SectionFlag flags,
+                      uint32_t entrySize) {
+  assert(!sectab.get(name) && "section already exists");
+  if (!symtab)
+    return sectab.add(name, type, flags, entrySize);
+
+  std::shared_ptr<Symbol> symbol = symtab->getSymbol(name);
+  if (symbol->isConstant()) {
+    // A constant symbol always has its current definition.
+    const Expression* defined = symbol->value();
+    const Location where = defined ? defined->location() : Location();
+    std::string text = "failed to add section symbol: symbol '" + name->text() +
+                       "' is already defined at line " + std::to_string(where.line);
+    if (where.file != location.file)
+      text += " in " + where.fileName();
+    messageList.addError(location, text);
+    return nullptr;
+  }
+
+  SectionPtr section = sectab.add(name, type, flags, entrySize);
+  symbol->setIsConstant(true);
+  symbol->setType(SymbolType::stSECTION);
+  symbol->setBind(sbLOCAL);
+  // The section's first block: subsection 0 is made with the section.
+  symbol->setValue(std::make_unique<Expression>(
+      location, std::make_shared<ENNode>(location, 0, cvHEXADECIMAL, section->currentDataBlock())));
+  return section;
+}

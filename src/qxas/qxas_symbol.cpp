@@ -1,0 +1,93 @@
+#include "qxas_symbol.h"
+
+#include <algorithm>
+#include <cassert>
+
+// Symbol
+
+Symbol::Symbol(WordPtr name) : mName(name) { assert(name && "null pointer symbol name"); }
+
+Expression* Symbol::value() const {
+  return mMoreValues.empty() ? mFirstValue.get() : mMoreValues.back().get();
+}
+
+Expression* Symbol::value(uint64_t index) const {
+  assert(index <= mMoreValues.size() && "invalid index for symbol value");
+  if (index == 0)
+    return mFirstValue.get();
+  return index <= mMoreValues.size() ? mMoreValues[index - 1].get() : nullptr;
+}
+
+void Symbol::setValue(ExpressionPtr expression) {
+  assert(expression && "invalid expression for symbol value");
+  if (mMoreValues.empty() && !mFirstValue)
+    mFirstValue = std::move(expression);
+  else if (!mMoreValues.empty() && !mMoreValues.back())
+    mMoreValues.back() = std::move(expression);
+  else
+    mMoreValues.push_back(std::move(expression));
+}
+
+bool Symbol::isLocal() const {
+  return !mIsReferenced && mBind == sbLOCAL && mName->text().compare(0, 2, ".L") == 0;
+}
+
+// Symtab
+
+Symtab::iterator::iterator(const std::vector<SymbolPtr>* symbols)
+    : symbols_(symbols->empty() ? nullptr : symbols) {}
+
+Symbol& Symtab::iterator::operator*() const { return *ptr(); }
+
+const SymbolPtr& Symtab::iterator::ptr() const {
+  assert(symbols_ && "dereference null pointer");
+  return (*symbols_)[pos_];
+}
+
+Symtab::iterator& Symtab::iterator::operator++() {
+  assert(symbols_ && "increment end iterator");
+  if (++pos_ == symbols_->size())
+    *this = iterator();
+  return *this;
+}
+
+bool Symtab::iterator::operator==(const iterator& other) const {
+  return symbols_ == other.symbols_ && pos_ == other.pos_;
+}
+
+uint32_t Symtab::slotOf(WordPtr name) const {
+  const uint32_t index = name->index();
+  return index < mSymMap.size() ? mSymMap[index] : NO_SYMBOL;
+}
+
+SymbolPtr Symtab::getSymbol(WordPtr name) {
+  assert(name && "null pointer symbol name");
+  const uint32_t index = name->index();
+  if (index >= mSymMap.size())
+    mSymMap.resize(std::max<size_t>(index + 1, mSymMap.size() * 2), NO_SYMBOL);
+  uint32_t& slot = mSymMap[index];
+  if (slot == NO_SYMBOL) {
+    slot = static_cast<uint32_t>(mOrder.size());
+    mOrder.push_back(std::make_shared<Symbol>(name));
+  }
+  assert(mOrder[slot]->name() == name && "symbol names from different word maps");
+  return mOrder[slot];
+}
+
+SymbolPtr Symtab::getExistingSymbol(WordPtr name) const {
+  const uint32_t slot = slotOf(name);
+  if (slot == NO_SYMBOL)
+    return nullptr;
+  assert(mOrder[slot]->name() == name && "symbol names from different word maps");
+  return mOrder[slot];
+}
+
+SymbolPtr getExistingSymbol(const Symtab& symtab, WordPtr name) {
+  SymbolPtr symbol = symtab.getExistingSymbol(name);
+  assert(symbol && "null pointer for symbol");
+  return symbol;
+}
+
+Expression* getExistingSymbolValue(const Symtab& symtab, WordPtr name, uint64_t index) {
+  return getExistingSymbol(symtab, name)->value(index);
+}

@@ -1,0 +1,71 @@
+#include "model_fixture.h"
+#include "qxas_arch_command.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Commands : public ModelFixture, public testing::Test {
+protected:
+  ArchCommandPtr command(const char* name, uint32_t width = 4, uint32_t index = 0) {
+    return std::make_shared<ArchCommand>(at(), words.get(name), width, index);
+  }
+  ArchCommandArgumentPtr switchboard(uint32_t distance) {
+    return std::make_shared<ArchCommandNumberArgument>(distance, 1);
+  }
+  ArchCommandArgumentPtr value(int64_t v) {
+    return std::make_shared<ArchCommandVArgument>(expr(num(v)), 3);
+  }
+};
+
+TEST_F(Commands, WidthIsBaseWidthPlusArguments) {
+  struct Case {
+    ArchCommandArgumentPtr a, b;
+    uint32_t width;
+  } cases[] = {
+      {switchboard(1), switchboard(2), 4},
+      {switchboard(1), value(7), 8},
+      {value(7), value(8), 12},
+  };
+  for (const Case& c : cases) {
+    ArchCommandPtr cmd = command("add_l");
+    cmd->addArgument(c.a);
+    cmd->addArgument(c.b);
+    EXPECT_EQ(cmd->width(), c.width);
+    EXPECT_EQ(cmd->argumentCount(), 2u);
+  }
+}
+
+TEST_F(Commands, ArgumentWidthCountsWhenAdded) {
+  ArchCommandPtr cmd = command("ld_l");
+  auto immediate = value(5);
+  immediate->setWidth(0); // an immediate carried in the command word
+  cmd->addArgument(immediate);
+  auto late = value(6);
+  cmd->addArgument(late);
+  late->setWidth(0); // too late: the command keeps the width it had
+  EXPECT_EQ(cmd->width(), 8u);
+}
+
+TEST_F(Commands, CompleteHasNoWidthAndPrintsWithATrailingBlank) {
+  ArchCommandPtr done = command("complete", 0, 3);
+  EXPECT_EQ(done->width(), 0u);
+  EXPECT_EQ(done->index(), 3u);
+  EXPECT_EQ(done->cbegin(), done->cend());
+  EXPECT_EQ(printed(*done), "complete ");
+}
+
+TEST_F(Commands, PrintsArgumentsSeparatedByCommas) {
+  ArchCommandPtr first = command("add_l", 4, 2);
+  ArchCommandPtr cmd = command("mul_l", 4, 5);
+  cmd->addArgument(std::make_shared<ArchCommandNumberArgument>(5, 0));
+  cmd->addArgument(std::make_shared<ArchCommandRefArgument>(first, 1));
+  cmd->addArgument(
+      std::make_shared<ArchCommandVArgument>(expr(op('+', sym("x"), num(16, cvHEXADECIMAL))), 11));
+  cmd->addArgument(std::make_shared<ArchCommandArgument>(0));
+  EXPECT_EQ(printed(*cmd),
+            "mul_l <NUM:5; VIEW:0>, <REF:2; VIEW:1>, <EXP:x+0x10; VIEW:11>, <INVALID_ARGUMENT>");
+  EXPECT_EQ(cmd->width(), 8u);
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+#include "model_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <iomanip>
+#include <vector>
+
+namespace {
+
+class ItemPrint : public ModelFixture, public testing::Test {
+protected:
+  std::string printedAt(const Data& item, uint64_t offset) {
+    std::ostringstream out;
+    item.print(out, offset);
+    return out.str();
+  }
+};
+
+TEST_F(ItemPrint, ExpressionsAdvanceByTheWidth) {
+  ExpressionData item(4);
+  item.addExpression(expr(num(1)));
+  item.addExpression(expr(op('+', sym("x"), num(255, cvHEXADECIMAL))));
+  EXPECT_EQ(item.size(), 8u);
+  EXPECT_EQ(printedAt(item, 16), "00000010: 1\n"
+                                 "00000014: x+0xff\n");
+}
+
+TEST_F(ItemPrint, StringsAdvanceByWidthTimesLength) {
+  const struct {
+    uint32_t width;
+    uint64_t size;
+    const char* expected;
+  } cases[] = {{1, 5, "00000000: ab\n00000002: cde\n"}, {2, 10, "00000000: ab\n00000004: cde\n"}};
+  for (const auto& c : cases) {
+    StringData item(c.width);
+    item.addString("ab");
+    item.addString("cde");
+    EXPECT_EQ(item.size(), c.size);
+    EXPECT_EQ(printedAt(item, 0), c.expected);
+  }
+}
+
+TEST_F(ItemPrint, RawBytesSixteenToALine) {
+  RawData item;
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < 17; ++i)
+    bytes.push_back(static_cast<uint8_t>(i * 15));
+  item.addRaw(bytes);
+  EXPECT_EQ(item.size(), 17u);
+  EXPECT_EQ(printedAt(item, 0x20),
+            "00000020: 0x00 0x0F 0x1E 0x2D 0x3C 0x4B 0x5A 0x69 0x78 0x87 0x96 0xA5 0xB4 0xC3 "
+            "0xD2 0xE1 \n"
+            "00000030: 0xF0 \n");
+  EXPECT_EQ(printedAt(RawData(), 0), "");
+}
+
+TEST_F(ItemPrint, FillerOnOneLine) {
+  FillerData zero(3, 2, nullptr);
+  EXPECT_EQ(zero.size(), 6u);
+  EXPECT_EQ(printedAt(zero, 0x1A), "0000001A: <FILLING: repeat: 3; size: 2; fill: 0> \n");
+  FillerData filled(12, 1, expr(num(0x41, cvHEXADECIMAL)));
+  EXPECT_EQ(printedAt(filled, 0), "00000000: <FILLING: repeat: 12; size: 1; fill: 0x41> \n");
+}
+
+TEST_F(ItemPrint, LargeFillerSizeDoesNotWrap) {
+  FillerData big(0xFFFFFFFFu, 4, nullptr);
+  EXPECT_EQ(big.size(), 0x3FFFFFFFCull);
+}
+
+TEST_F(ItemPrint, CompleteTakesTenBlanksAndNoBytes) {
+  WordPtr add = words.get("add_l"), complete = words.get("complete");
+  CommandData item;
+  item.addCommand(std::make_shared<ArchCommand>(at(), add, 4, 0));
+  item.addCommand(std::make_shared<ArchCommand>(at(), complete, 0, 1));
+  item.addCommand(std::make_shared<ArchCommand>(at(), add, 4, 0));
+  EXPECT_EQ(item.size(), 8u);
+  EXPECT_EQ(printedAt(item, 0x100), "00000100: add_l \n"
+                                    "          complete \n"
+                                    "00000104: add_l \n");
+}
+
+TEST_F(ItemPrint, LeavesTheStreamInUpperCaseHexadecimal) {
+  ExpressionData item(1);
+  item.addExpression(expr(num(7)));
+  std::ostringstream out;
+  item.print(out, 0);
+  out << 0xAB << ' ' << std::setw(4) << 1;
+  EXPECT_EQ(out.str(), "00000000: 7\nAB 0001");
+}
+
+// Add-or-extend
+
+enum Op { LONG, SHORT, ASCII, STRING16, RAW, FILL, CMD, INFO };
+
+struct ExtendCase {
+  const char* name;
+  std::vector<Op> ops;
+  std::vector<DataKind> kinds;
+  uint64_t size;
+};
+
+class AddOrExtend : public ModelFixture, public testing::TestWithParam<ExtendCase> {};
+
+TEST_P(AddOrExtend, ExtendsTheLastItemOfTheSameKindAndWidth) {
+  DataBlock* block = data->currentDataBlock();
+  EXPECT_TRUE(block->empty());
+  for (Op o : GetParam().ops) {
+    switch (o) {
+    case LONG:
+      data->addExpression(4, expr(num(1)));
+      break;
+    case SHORT:
+      data->addExpression(2, expr(num(1)));
+      break;
+    case ASCII:
+      data->addString(1, "abc");
+      break;
+    case STRING16:
+      data->addString(2, "abc");
+      break;
+    case RAW:
+      data->addRaw(std::vector<uint8_t>{1, 2});
+      break;
+    case FILL:
+      data->addFiller(3, 2, nullptr);
+      break;
+    case CMD:
+      data->addCommand(std::make_shared<ArchCommand>(at(), words.get("add_l"), 4, 0));
+      break;
+    case INFO:
+      data->addSourceInfo(std::make_unique<SourceFile>("a.c", expr(num(1))));
+      break;
+    }
+  }
+  std::vector<DataKind> kinds;
+  for (const DataPtr& item : *block)
+    kinds.push_back(item->kind());
+  EXPECT_EQ(kinds, GetParam().kinds);
+  EXPECT_EQ(block->assemblingAddress(), GetParam().size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, AddOrExtend,
+    testing::Values(
+        ExtendCase{"sameWidthValues", {LONG, LONG, LONG}, {dkEXPRESSION}, 12},
+        ExtendCase{
+            "widthChange", {LONG, SHORT, LONG}, {dkEXPRESSION, dkEXPRESSION, dkEXPRESSION}, 10},
+        ExtendCase{"interrupted", {LONG, ASCII, LONG}, {dkEXPRESSION, dkSTRING, dkEXPRESSION}, 11},
+        ExtendCase{"strings", {ASCII, ASCII, STRING16}, {dkSTRING, dkSTRING}, 12},
+        ExtendCase{"raw", {RAW, RAW}, {dkRAW}, 4},
+        ExtendCase{"fillers", {FILL, FILL}, {dkFILLER, dkFILLER}, 12},
+        ExtendCase{"commands", {CMD, CMD, RAW, CMD}, {dkCOMMAND, dkRAW, dkCOMMAND}, 14},
+        ExtendCase{"sourceInfo", {INFO, INFO, LONG}, {dkSOURCE_INFO, dkEXPRESSION}, 4}),
+    [](const testing::TestParamInfo<ExtendCase>& info) { return info.param.name; });
+
+TEST_F(ItemPrint, ABlockPrintsItemsFromItsAlignedOffset) {
+  data->addRaw(std::vector<uint8_t>{1});
+  data->setAlignment(4, 0, nullptr);
+  data->addExpression(2, expr(num(5)));
+  data->addExpression(2, expr(num(6)));
+  data->addString(1, "xy");
+  data->addExpression(1, expr(num(7)));
+  data->form();
+  std::ostringstream out;
+  for (const DataBlock& block : *data)
+    block.print(out);
+  EXPECT_EQ(out.str(), "00000000: 0x01 \n"
+                       "00000004: 5\n"
+                       "00000006: 6\n"
+                       "00000008: xy\n"
+                       "0000000A: 7\n");
+}
+
+} // namespace

@@ -1,0 +1,305 @@
+#include "model_fixture.h"
+#include "qxas_message_list.h"
+#include "qxas_symbol.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> bytes(size_t count) { return std::vector<uint8_t>(count, 0xAA); }
+
+class Forming : public ModelFixture, public testing::Test {};
+
+TEST_F(Forming, EmptySectionHasSizeZero) {
+  data->form();
+  EXPECT_EQ(data->size(), 0u);
+  auto it = data->cbegin();
+  ASSERT_NE(it, data->cend());
+  EXPECT_EQ(it->offset(), 0u);
+  EXPECT_EQ(it->alignedOffset(), 0u);
+  EXPECT_EQ(++it, data->cend());
+}
+
+TEST_F(Forming, SubsectionsInAscendingNumber) {
+  data->setSubsection(2);
+  data->addRaw(bytes(1));
+  DataBlock* sub2 = data->currentDataBlock();
+  const uint64_t label = sub2->assemblingAddress();
+  data->addRaw(bytes(3));
+  data->setSubsection(0);
+  data->addRaw(bytes(2));
+  DataBlock* sub0 = data->currentDataBlock();
+  data->form();
+
+  EXPECT_EQ(sub0->alignedOffset(), 0u);
+  EXPECT_EQ(sub0->size(), 2u);
+  EXPECT_EQ(sub2->alignedOffset(), 2u);
+  EXPECT_EQ(label, 1u);
+  EXPECT_EQ(sub2->offsetForAssemblingAddress(label), 3);
+  EXPECT_EQ(data->size(), 6u);
+}
+
+TEST_F(Forming, ReturningToASubsectionContinuesInItsLastBlock) {
+  data->setSubsection(1);
+  DataBlock* first = data->currentDataBlock();
+  data->setAlignment(8, 0, nullptr);
+  DataBlock* aligned = data->currentDataBlock();
+  data->setSubsection(0);
+  data->setSubsection(1);
+  EXPECT_NE(data->currentDataBlock(), first);
+  EXPECT_EQ(data->currentDataBlock(), aligned);
+  EXPECT_EQ(data->currentSubsection(), 1u);
+}
+
+TEST_F(Forming, IterationVisitsBlocksBySubsectionThenCreation) {
+  data->setSubsection(5);
+  DataBlock* s5a = data->currentDataBlock();
+  data->setAlignment(4, 0, nullptr);
+  DataBlock* s5b = data->currentDataBlock();
+  data->setSubsection(0);
+  DataBlock* s0a = data->currentDataBlock();
+  data->setAlignment(2, 0, nullptr);
+  DataBlock* s0b = data->currentDataBlock();
+  data->setSubsection(3);
+  DataBlock* s3 = data->currentDataBlock();
+
+  std::vector<DataBlock*> seen;
+  for (auto it = data->cbegin(); it != data->cend(); ++it)
+    seen.push_back(&*it);
+  EXPECT_EQ(seen, (std::vector<DataBlock*>{s0a, s0b, s3, s5a, s5b}));
+}
+
+struct AlignCase {
+  size_t before;
+  uint32_t align, maxSkip;
+  uint64_t itemsAt; // section offset of the aligned block's first item
+};
+
+class Alignment : public ModelFixture, public testing::TestWithParam<AlignCase> {};
+
+TEST_P(Alignment, PadsUnlessTheSkipIsTooLarge) {
+  const AlignCase& c = GetParam();
+  data->addRaw(bytes(c.before));
+  data->setAlignment(c.align, c.maxSkip, nullptr);
+  DataBlock* block = data->currentDataBlock();
+  data->addRaw(bytes(1));
+  data->form();
+
+  EXPECT_EQ(block->offset(), c.before);
+  EXPECT_EQ(block->alignedOffset(), c.itemsAt);
+  EXPECT_EQ(block->byteCountForAlignment(), c.itemsAt - c.before);
+  EXPECT_EQ(block->size(), c.itemsAt - c.before + 1);
+  EXPECT_EQ(block->offsetForAssemblingAddress(0), static_cast<int64_t>(c.itemsAt));
+  EXPECT_EQ(data->size(), c.itemsAt + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, Alignment,
+                         testing::Values(AlignCase{5, 8, 0, 8}, AlignCase{5, 8, 2, 5},
+                                         AlignCase{16, 8, 0, 16}, AlignCase{3, 4, 1, 4},
+                                         AlignCase{3, 4, 0, 4}, AlignCase{1, 4, 2, 1},
+                                         AlignCase{1, 4, 3, 4}, AlignCase{3, 1, 0, 3},
+                                         AlignCase{3, 0, 0, 3},
+                                         AlignCase{1, 0x80000000u, 0, 0x80000000u}));
+
+TEST_F(Forming, MinAlignIsTheLargestRequest) {
+  EXPECT_EQ(text->minAlign(), 0u);
+  text->setAlignment(16, 0, nullptr);
+  text->setAlignment(4, 0, nullptr);
+  EXPECT_EQ(text->minAlign(), 16u);
+}
+
+TEST_F(Forming, AddressesOutsideTheBlock) {
+  data->addRaw(bytes(3));
+  data->setAlignment(8, 0, nullptr);
+  DataBlock* block = data->currentDataBlock();
+  data->addRaw(bytes(4));
+  const int64_t label = static_cast<int64_t>(block->assemblingAddress()); // 4
+  data->form();
+  EXPECT_EQ(block->offsetForAssemblingAddress(label + 100), 8 + 4 + 100);
+  EXPECT_EQ(block->offsetForAssemblingAddress(-10), -2);
+}
+
+TEST_F(Forming, SectabFormsEverySection) {
+  text->addRaw(bytes(4));
+  sectab.form();
+  for (auto it = sectab.cbegin(); it != sectab.cend(); ++it)
+    EXPECT_TRUE(it->isFormed()) << it->strName();
+  EXPECT_EQ(text->size(), 4u);
+  EXPECT_EQ(abs->size(), 0u);
+}
+
+TEST(SectionKinds, PredicatesFollowTypeAndFlags) {
+  WordMap words;
+  const struct {
+    SectionType type;
+    SectionFlag flags;
+    bool text, data, bss;
+  } cases[] = {
+      {SectionType::stPROGBITS, sfA | sfE, true, false, false},
+      {SectionType::stPROGBITS, sfA | sfE | sfW, false, false, false},
+      {SectionType::stPROGBITS, sfA | sfW, false, true, false},
+      {SectionType::stPROGBITS, sfA | sfM | sfS, false, true, false},
+      {SectionType::stPROGBITS, sfN, false, false, false}, // a debug section
+      {SectionType::stNOBITS, sfA | sfW, false, false, true},
+      {SectionType::stNOBITS, sfA, false, false, false},
+  };
+  for (const auto& c : cases) {
+    Section s(words.get("s"), c.type, c.flags, 0);
+    EXPECT_EQ(s.isText(), c.text) << c.flags;
+    EXPECT_EQ(s.isData(), c.data) << c.flags;
+    EXPECT_EQ(s.isBss(), c.bss) << c.flags;
+    EXPECT_FALSE(s.isAbs());
+  }
+  EXPECT_TRUE(Section(words.get("*ABS*"), SectionType::stABS, sfN, 0).isAbs());
+  EXPECT_TRUE(Section(words.get("*COMMON*"), SectionType::stCOMMON, sfN, 0).isCommon());
+}
+
+// The section table
+
+TEST(SectionTable, IteratesInOrderOfAddition) {
+  WordMap words;
+  // Interned in the opposite order of addition.
+  WordPtr z = words.get("z"), m = words.get("m"), a = words.get("a");
+  Sectab table;
+  EXPECT_EQ(table.cbegin(), table.cend());
+  table.add(a, SectionType::stPROGBITS, sfA, 0);
+  table.add(z, SectionType::stPROGBITS, sfA, 0);
+  table.add(m, SectionType::stPROGBITS, sfA, 0);
+  std::string order;
+  for (const Section& s : table)
+    order += s.strName();
+  EXPECT_EQ(order, "azm");
+  EXPECT_EQ(table.get(z)->name(), z);
+  EXPECT_EQ(table.get(words.get("none")), nullptr);
+  EXPECT_EQ(table.size(), 3u);
+}
+
+class SectionListing : public ModelFixture, public testing::Test {};
+
+TEST_F(SectionListing, PrintsEverySectionButThePseudoSections) {
+  sectab.add(words.get("*COMMON*"), SectionType::stCOMMON, sfN, 0);
+  SectionPtr strings =
+      sectab.add(words.get(".rodata.str"), SectionType::stPROGBITS, sfA | sfM | sfS, 1);
+  abs->addExpression(4, expr(num(99)));
+  data->addExpression(4, expr(num(1, cvHEXADECIMAL)));
+  data->addRaw(bytes(1));
+  data->setAlignment(4, 0, nullptr);
+  data->addExpression(2, expr(sym("x", 2)));
+  strings->addString(1, std::string("hi\0", 3));
+  sectab.form();
+
+  const std::string expected = ".text (flags: \"ax\", type: @progbits, entsize: 0)\n"
+                               "\n"
+                               ".data (flags: \"aw\", type: @progbits, entsize: 0)\n"
+                               "00000000: 0x1\n"
+                               "00000004: 0xAA \n"
+                               "00000008: x+2\n"
+                               "\n"
+                               ".rodata.str (flags: \"aMS\", type: @progbits, entsize: 1)\n"
+                               "00000000: hi" +
+                               std::string(1, '\0') + "\n\n";
+  EXPECT_EQ(printed(sectab), expected);
+}
+
+// AddSection
+
+class SectionCreation : public ModelFixture, public testing::Test {
+protected:
+  // A label defined at `line` of `file`.
+  void defineLabel(const char* name, uint32_t file, uint32_t line) {
+    SymbolPtr label = symtab.getSymbol(words.get(name));
+    Location where(line, file, line, 1);
+    label->setValue(std::make_unique<Expression>(
+        where, std::make_shared<ENNode>(where, 0, cvHEXADECIMAL, text->currentDataBlock())));
+    label->setIsConstant(true);
+  }
+  SectionPtr add(const char* name, const Location& where) {
+    return AddSection(sectab, &symtab, messages, where, words.get(name), SectionType::stPROGBITS,
+                      sfA | sfW, 0);
+  }
+  std::string messageText() const {
+    std::ostringstream out;
+    messages.print(out);
+    return out.str();
+  }
+
+  Symtab symtab;
+  MessageList messages;
+  const uint32_t mainFile = registerFile("main.s");
+  const uint32_t incFile = registerFile("inc.s");
+};
+
+TEST_F(SectionCreation, MakesALocalSectionSymbolAtOffsetZero) {
+  const Location where(10, mainFile, 10, 3);
+  SectionPtr section = add(".x", where);
+  ASSERT_TRUE(section);
+  EXPECT_EQ(sectab.get(words.get(".x")), section);
+
+  SymbolPtr symbol = symtab.getExistingSymbol(words.get(".x"));
+  ASSERT_TRUE(symbol);
+  EXPECT_TRUE(symbol->isConstant());
+  EXPECT_EQ(symbol->type(), SymbolType::stSECTION);
+  EXPECT_EQ(symbol->bind(), sbLOCAL);
+  ASSERT_TRUE(symbol->value());
+  EXPECT_EQ(symbol->value()->location().line, 10u);
+  ASSERT_TRUE(symbol->value()->eNode()->isNumber());
+  const auto& node = static_cast<const ENNode&>(*symbol->value()->eNode());
+  EXPECT_EQ(node.value(), 0);
+  EXPECT_EQ(node.view(), cvHEXADECIMAL);
+  EXPECT_EQ(node.dataBlock(), &*section->cbegin());
+  EXPECT_EQ(messages.errorCount(), 0);
+}
+
+TEST_F(SectionCreation, ALabelOfAnotherNameIsNoConflict) {
+  defineLabel("x", mainFile, 2);
+  EXPECT_TRUE(add(".x", Location(5, mainFile, 5, 1)));
+  EXPECT_EQ(messages.errorCount(), 0);
+}
+
+TEST_F(SectionCreation, AnUndefinedSymbolBecomesTheSectionSymbol) {
+  symtab.getSymbol(words.get(".y")); // referenced before, never defined
+  ASSERT_TRUE(add(".y", Location(5, mainFile, 5, 1)));
+  EXPECT_EQ(symtab.getExistingSymbol(words.get(".y"))->valueIndex(), 0u);
+  EXPECT_TRUE(symtab.getExistingSymbol(words.get(".y"))->value());
+}
+
+TEST_F(SectionCreation, ADefinedSymbolOfTheSameNameIsAnError) {
+  defineLabel(".x", mainFile, 3);
+  defineLabel(".y", incFile, 7);
+  const struct {
+    const char* name;
+    const char* expected;
+  } cases[] = {
+      {".x", "main.s:9:8: error: failed to add section symbol: symbol '.x' is already "
+             "defined at line 3\n"},
+      {".y", "main.s:9:8: error: failed to add section symbol: symbol '.y' is already "
+             "defined at line 7 in inc.s\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages = MessageList();
+    SymbolPtr label = symtab.getExistingSymbol(words.get(c.name));
+    Expression* before = label->value();
+
+    EXPECT_EQ(add(c.name, Location(9, mainFile, 9, 8)), nullptr);
+    EXPECT_EQ(sectab.get(words.get(c.name)), nullptr);
+    EXPECT_EQ(messageText(), c.expected);
+    EXPECT_EQ(label->value(), before);
+    EXPECT_EQ(label->valueIndex(), 0u);
+    EXPECT_EQ(label->type(), SymbolType::stNONE);
+  }
+}
+
+TEST_F(SectionCreation, WithoutASymbolTableNoSymbolIsMade) {
+  Sectab table;
+  SectionPtr section = AddSection(table, nullptr, messages, Location(), words.get("*COMMON*"),
+                                  SectionType::stCOMMON, sfN, 0);
+  ASSERT_TRUE(section);
+  EXPECT_TRUE(section->isCommon());
+  EXPECT_EQ(symtab.getExistingSymbol(words.get("*COMMON*")), nullptr);
+  EXPECT_EQ(symtab.size(), 0u);
+}
+
+} // namespace
