@@ -1,0 +1,6 @@
+#include "qxas_compilation_unit_data.h"
+
+CompilationUnitData::CompilationUnitData()
+    : sectab(std::make_unique<Sectab>()), symtab(std::make_unique<Symtab>()),
+      reltab(std::make_unique<Reltab>()), secImgtab(std::make_unique<SecImageTab>()),
+      sourceInfoList(std::make_unique<SourceInfoList>()) {}

@@ -1,0 +1,424 @@
+#include "qxas_parser.h"
+
+#include "qxas.h"
+#include "qxas_architecture.h"
+#include "qxas_compilation_unit_data.h"
+#include "qxas_instruction.h"
+#include "qxas_section.h"
+
+#include <cassert>
+
+namespace {
+
+// Deepest nesting of parentheses in one expression. Each level costs six
+// stack frames of the grammar; generated sources stay far below this.
+constexpr int kMaxParenDepth = 1000;
+
+bool isOp4(int tag) { return tag == Token::TAG_LOGICALAND || tag == Token::TAG_LOGICALOR; }
+
+bool isOp3(int tag) {
+  switch (tag) {
+  case '+':
+  case '-':
+  case '<':
+  case '>':
+  case Token::TAG_EQUAL:
+  case Token::TAG_GREATEROREQUAL:
+  case Token::TAG_LESSOREQUAL:
+  case Token::TAG_NOTEQUAL:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool isOp2(int tag) { return tag == '!' || tag == '&' || tag == '^' || tag == '|'; }
+
+bool isOp1(int tag) {
+  return tag == '%' || tag == '*' || tag == '/' || tag == Token::TAG_SHIFTLEFT ||
+         tag == Token::TAG_SHIFTRIGHT;
+}
+
+} // namespace
+
+Parser::Parser(const Options& options, CompilationUnitData* cuData)
+    : mOptions(options), mCuData(cuData),
+      mLexer(std::make_unique<Lexer>(cuData->wordMap, cuData->messageList)) {
+  SectionPtr text = cuData->sectab->get(cuData->wordMap.get(TEXT_SECTION_NAME));
+  SectionPtr abs = cuData->sectab->get(cuData->wordMap.get(ABS_SECTION_NAME));
+  assert(text && "current section not defined");
+  assert(abs && abs->isAbs() && "absolute section not defined");
+  mCurSection = text.get();
+  mAbsSection = abs.get();
+}
+
+Parser::~Parser() = default;
+
+void Parser::parse() { startParse(mOptions.inputFileName); }
+
+void Parser::startParse(const std::string& fileName) {
+  if (!mLexer->insertFile(fileName))
+    return;
+  do {
+    move();
+    switch (tag()) {
+    case '\n':
+    case Token::TAG_EOD:
+      break;
+    case Token::TAG_EOF:
+      eval__EOF__(mLook->location());
+      break;
+    case Token::TAG_ID:
+      evalId();
+      break;
+    default:
+      mCuData->messageList.addError(mLook->location(),
+                                    "junk at end of line, first unrecognized token is '" +
+                                        lookText() + "'");
+      move('\n');
+      break;
+    }
+  } while (tag() != Token::TAG_EOD);
+}
+
+// ---------------------------------------------------------------------------
+// Token cursor
+
+void Parser::move(int wanted) {
+  while (tag() != wanted && tag() != Token::TAG_EOF && tag() != Token::TAG_EOD)
+    move();
+}
+
+void Parser::moven(int wanted) {
+  while (tag() != wanted && tag() != '\n' && tag() != Token::TAG_EOF && tag() != Token::TAG_EOD)
+    move();
+}
+
+bool Parser::isNewLine() {
+  if (tag() == '\n')
+    return true;
+  mCuData->messageList.addError(mLook->location(),
+                                "extra tokens at end of line from token '" + lookText() + "'");
+  move('\n');
+  return false;
+}
+
+bool Parser::isNotTag(int wanted, const char* what) {
+  if (tag() == wanted)
+    return false;
+  mCuData->messageList.addError(mLook->location(), std::string("expected ") + what + ", got '" +
+                                                       lookText() + "'");
+  return true;
+}
+
+bool Parser::isNotString() {
+  if (tag() == Token::TAG_STRING)
+    return false;
+  mCuData->messageList.addError(mLook->location(),
+                                "expected double quoted string, got '" + lookText() + "'");
+  return true;
+}
+
+bool Parser::isNotSymbol() {
+  if (tag() == Token::TAG_ID)
+    return false;
+  mCuData->messageList.addError(mLook->location(),
+                                "expected symbol name, got '" + lookText() + "'");
+  return true;
+}
+
+void Parser::checkAndMovenPast(int wanted, const char* what) {
+  if (tag() == wanted) {
+    move();
+    return;
+  }
+  isNotTag(wanted, what);
+  moven(wanted);
+  if (tag() == wanted)
+    move();
+}
+
+// ---------------------------------------------------------------------------
+// Statements
+
+void Parser::evalId() {
+  TokenPtr id = mLook;
+  assert(id->toId() && "identifier expected");
+  static const std::string kAlias = ".alias";
+  if (id->toId()->word()->text() == kAlias) {
+    mLook = mLexer->formAndSetAliasValue();
+    if (tag() == '\n')
+      return;
+  } else {
+    move();
+  }
+
+  if (tag() == ':') {
+    evalLabel(id);
+    return;
+  }
+  if (tag() == Token::TAG_MARK) {
+    evalMark(id);
+    return;
+  }
+
+  const Instruction* instruction = mCuData->arch->getInstruction(id->toId()->word());
+  if (!instruction) {
+    mCuData->messageList.addError(id->location(),
+                                  "junk at end of line, first unrecognized token is '" +
+                                      id->asString() + "'");
+    move('\n');
+    return;
+  }
+  if (const Command* command = dynamic_cast<const Command*>(instruction)) {
+    parseCommand(command, id->location());
+  } else if (const TerminatedDirective* td = dynamic_cast<const TerminatedDirective*>(instruction)) {
+    parseTerminatedDirective(td, id->location());
+  } else {
+    const Directive* directive = dynamic_cast<const Directive*>(instruction);
+    assert(directive && "instruction is neither command nor directive");
+    parseDirective(directive, id->location());
+  }
+}
+
+void Parser::parseDirective(const Directive* directive, const Location& location) {
+  switch (directive->tag()) {
+  case Instruction::DRV_INITMEMORY: parseInitMemoryDirective(directive); break;
+  case Instruction::DRV_SECTION: parseSectionDirective(directive, location); break;
+  case Instruction::DRV_SUBSECTION: parseSubsectionDirective(location); break;
+  case Instruction::DRV_INCLUDE: parseIncludeDirective(location); break;
+  case Instruction::DRV_ALIGN: parseAlignDirective(false, location); break;
+  case Instruction::DRV_P2ALIGN: parseAlignDirective(true, location); break;
+  case Instruction::DRV_EQU:
+  case Instruction::DRV_SET: parseSetDirective(directive, location); break;
+  case Instruction::DRV_EQUIV: parseEquivDirective(location); break;
+  case Instruction::DRV_END: parseEndDirective(location); break;
+  case Instruction::DRV_ERR: parseErrDirective(); break;
+  case Instruction::DRV_ERROR: parseErrorDirective(); break;
+  case Instruction::DRV_FAIL: parseFailDirective(); break;
+  case Instruction::DRV_WARNING: parseWarningDirective(); break;
+  case Instruction::DRV_PRINT: parsePrintDirective(); break;
+  case Instruction::DRV_GLOBAL: parseBindDirectiveArguments(sbGLOBAL); break;
+  case Instruction::DRV_LOCAL: parseBindDirectiveArguments(sbLOCAL); break;
+  case Instruction::DRV_WEAK: parseBindDirectiveArguments(sbWEAK); break;
+  case Instruction::DRV_SIZE: parseSizeDirective(location); break;
+  case Instruction::DRV_TYPE: parseTypeDirective(location); break;
+  case Instruction::DRV_LCOMM: parseLcommDirective(location); break;
+  case Instruction::DRV_COMM: parseCommDirective(location); break;
+  case Instruction::DRV_SPACE: parseSpaceDirective(directive, location); break;
+  case Instruction::DRV_FILL: parseFillDirective(directive, location); break;
+  case Instruction::DRV_SLEB128: parseSleb128Directive(); break;
+  case Instruction::DRV_ULEB128: parseUleb128Directive(); break;
+  case Instruction::DRV_ELSE:
+  case Instruction::DRV_ELSEIF: parseElseDirective(directive, location); break;
+  case Instruction::DRV_ENDIF: parseEndifDirective(location); break;
+  case Instruction::DRV_FILE: parseFileDirective(); break;
+  case Instruction::DRV_LOC: parseLocDirective(location); break;
+  default: assert(false && "unhandled directive"); move('\n'); break;
+  }
+}
+
+void Parser::eval__EOF__(const Location& location) {
+  while (!curTerminator.empty() && curTerminator.back().mLocation.file == location.file) {
+    const Terminator& top = curTerminator.back();
+    std::string name = top.mTD->asString();
+    mCuData->messageList.addError(location, "unexpected end of file in " + name);
+    mCuData->messageList.addNote(top.mLocation, "here is the start of " + name,
+                                 location.throughLine);
+    curTerminator.pop_back();
+  }
+}
+
+void Parser::reportRedefinition(const Symbol& symbol, const Location& location) {
+  const Expression* previous = symbol.value();
+  std::string text = "symbol '" + symbol.strName() + "' is already defined";
+  if (previous) {
+    const Location& at = previous->location();
+    text += " at line " + std::to_string(at.line);
+    if (at.file != location.file)
+      text += " in " + at.fileName();
+  }
+  mCuData->messageList.addError(location, text);
+}
+
+void Parser::evalLabel(const TokenPtr& idToken) {
+  SymbolPtr symbol = mCuData->symtab->getSymbol(idToken->toId()->word());
+  if (symbol->isConstant()) {
+    reportRedefinition(*symbol, idToken->location());
+    return;
+  }
+  setLabelValue(mCurSection, symbol.get(), idToken->location());
+}
+
+void Parser::evalMark(const TokenPtr& idToken) {
+  mCuData->messageList.addError(idToken->location(),
+                                "junk at end of line, first unrecognized token is '" +
+                                    idToken->asString() + "'");
+  move('\n');
+}
+
+void Parser::parseCommand(const Command* command, const Location& location) {
+  mCuData->messageList.addError(location, "junk at end of line, unknown command '" +
+                                              command->asString() + "'");
+  move('\n');
+}
+
+void Parser::setSymbolValue(Symbol* symbol, DataBlock* dataBlock, int64_t value,
+                            const Location& location) {
+  assert(dataBlock && "data block not defined");
+  auto node = std::make_shared<ENNode>(location, value, cvHEXADECIMAL, dataBlock);
+  symbol->setValue(std::make_unique<Expression>(location, std::move(node)));
+}
+
+void Parser::setSymbolValue(Symbol* symbol, DataBlock* dataBlock, const Location& location) {
+  setSymbolValue(symbol, dataBlock, static_cast<int64_t>(dataBlock->assemblingAddress()),
+                 location);
+}
+
+void Parser::setLabelValue(Section* section, Symbol* symbol, const Location& location) {
+  symbol->setIsConstant(true);
+  setSymbolValue(symbol, section->currentDataBlock(), location);
+}
+
+// ---------------------------------------------------------------------------
+// Expression grammar
+
+ExpressionPtr Parser::getEmptyExpression(const Location& location) {
+  auto zero = std::make_shared<ENNode>(location, 0, cvDECIMAL, mAbsSection->currentDataBlock());
+  return std::make_unique<Expression>(location, std::move(zero));
+}
+
+ExpressionPtr Parser::parseExpression() {
+  Location location = mLook->location();
+  if (tag() == '\n' || tag() == ',')
+    return getEmptyExpression(location);
+  isExprSyntaxValid = true;
+  mParenDepth = 0;
+  ENodePtr root = term4();
+  if (!isExprSyntaxValid || !root)
+    return nullptr;
+  return std::make_unique<Expression>(location, std::move(root));
+}
+
+// term4: term3 { ("&&" | "||") term3 }
+ENodePtr Parser::term4() {
+  ENodePtr left = term3();
+  while (isOp4(tag())) {
+    TokenPtr op = mLook;
+    move();
+    ENodePtr right = term3();
+    if (!left || !right)
+      continue; // the error is reported; go on to the end of the grammar
+    left = std::make_shared<EONode>(op->location(), op->tag(), std::move(left), std::move(right));
+  }
+  return left;
+}
+
+// term3: term2 { ("+" | "-" | "<" | ">" | "==" | ">=" | "<=" | "!=") term2 }
+ENodePtr Parser::term3() {
+  ENodePtr left = term2();
+  while (isOp3(tag())) {
+    TokenPtr op = mLook;
+    move();
+    ENodePtr right = term2();
+    if (!left || !right)
+      continue;
+    left = std::make_shared<EONode>(op->location(), op->tag(), std::move(left), std::move(right));
+  }
+  return left;
+}
+
+// term2: term1 { ("!" | "&" | "^" | "|") term1 }
+ENodePtr Parser::term2() {
+  ENodePtr left = term1();
+  while (isOp2(tag())) {
+    TokenPtr op = mLook;
+    move();
+    ENodePtr right = term1();
+    if (!left || !right)
+      continue;
+    left = std::make_shared<EONode>(op->location(), op->tag(), std::move(left), std::move(right));
+  }
+  return left;
+}
+
+// term1: unaryFactor { ("%" | "*" | "/" | "<<" | ">>") unaryFactor }
+ENodePtr Parser::term1() {
+  ENodePtr left = unaryFactor();
+  while (isOp1(tag())) {
+    TokenPtr op = mLook;
+    move();
+    ENodePtr right = unaryFactor();
+    if (!left || !right)
+      continue;
+    left = std::make_shared<EONode>(op->location(), op->tag(), std::move(left), std::move(right));
+  }
+  return left;
+}
+
+// unaryFactor: { "+" } [ ("!" | "-" | "~") unaryFactor ] factor
+// The prefix operators are gathered first and applied inside out, so a long
+// run of them costs no recursion.
+ENodePtr Parser::unaryFactor() {
+  std::vector<TokenPtr> prefixes;
+  for (;;) {
+    if (tag() == '+') {
+      move();
+    } else if (tag() == '!' || tag() == '-' || tag() == '~') {
+      prefixes.push_back(mLook);
+      move();
+    } else {
+      break;
+    }
+  }
+  ENodePtr node = factor();
+  if (!node)
+    return nullptr;
+  for (auto it = prefixes.rbegin(); it != prefixes.rend(); ++it)
+    node = std::make_shared<EONode>((*it)->location(), (*it)->tag(), std::move(node));
+  return node;
+}
+
+// factor: symbol | number | "(" term4 ")"
+ENodePtr Parser::factor() {
+  if (const IdToken* id = mLook->toId(); id && tag() == Token::TAG_ID) {
+    SymbolPtr symbol = mCuData->symtab->getSymbol(id->word());
+    auto node = std::make_shared<ESNode>(id->location(), id->word(), symbol->valueIndex());
+    move();
+    return node;
+  }
+  if (const NumberToken* number = mLook->toNumber(); number && tag() == Token::TAG_NUMBER) {
+    auto node = std::make_shared<ENNode>(number->location(), number->value(), number->view(),
+                                         mAbsSection->currentDataBlock());
+    move();
+    return node;
+  }
+  if (tag() == '(') {
+    if (mParenDepth >= kMaxParenDepth) {
+      isExprSyntaxValid = false;
+      mCuData->messageList.addError(mLook->location(),
+                                    "parentheses nested too deeply in expression");
+      return nullptr;
+    }
+    ++mParenDepth;
+    move();
+    ENodePtr node = term4();
+    --mParenDepth;
+    if (tag() == ')') {
+      move();
+    } else if (isExprSyntaxValid) {
+      isExprSyntaxValid = false;
+      if (tag() == '\n' || tag() == ',')
+        mCuData->messageList.addError(mLook->location(), "missing ')'");
+      else
+        mCuData->messageList.addError(mLook->location(),
+                                      "expected ')', got '" + lookText() + "'");
+    }
+    return node;
+  }
+  isExprSyntaxValid = false;
+  mCuData->messageList.addError(mLook->location(),
+                                "expected expression or number or symbol name, got '" +
+                                    lookText() + "'");
+  return nullptr;
+}

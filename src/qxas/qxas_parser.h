@@ -1,0 +1,155 @@
+// The statement parser: reads the token stream of the source file (and what
+// it includes) line by line, defines labels, dispatches directives to their
+// handlers and hands machine commands to the target layer through four
+// virtual hooks. Operands are parsed into expression trees by the expression
+// grammar (parseExpression); nothing is evaluated there.
+//
+// Every statement handler starts with mLook on the first token after the
+// directive or command name and returns with mLook on the end-of-line (or
+// end-of-file) token that ends the statement; the main loop steps over it.
+#pragma once
+
+#include "qx_location.h"
+#include "qxas_expression.h"
+#include "qxas_lexer.h"
+#include "qxas_options.h"
+#include "qxas_symbol.h"
+#include "qxas_token.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CompilationUnitData;
+class Command;
+class DataBlock;
+class Directive;
+class Instruction;
+class Section;
+class TerminatedDirective;
+
+class Parser {
+public:
+  Parser(const Options& options, CompilationUnitData* cuData);
+  virtual ~Parser();
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
+
+  // Parses the input file of the options.
+  void parse();
+  // Opens fileName and parses until all input is exhausted; re-entered by
+  // .include for the included file.
+  void startParse(const std::string& fileName);
+
+  // expression: term4
+  // An empty operand (end of line or ',') is the number 0 at that token.
+  // Returns null after a syntax error, which has been reported.
+  ExpressionPtr parseExpression();
+  ExpressionPtr getEmptyExpression(const Location& location);
+
+protected:
+  // One open conditional block.
+  struct Terminator {
+    Location mLocation;              // the opening directive
+    const TerminatedDirective* mTD;  // its table entry; the name goes into messages
+    bool mHasElse = false;           // whether mElseLocation is set
+    Location mElseLocation;          // this block's .else, once seen after an assembled part
+  };
+
+  // Hooks of the target layer; the base behaviour rejects marks and commands.
+  virtual void eval__EOF__(const Location& location);
+  virtual void evalLabel(const TokenPtr& idToken);
+  virtual void evalMark(const TokenPtr& idToken);
+  virtual void parseCommand(const Command* command, const Location& location);
+
+  // Token cursor.
+  void move() { mLook = mLexer->scan(); }
+  // Reads until the current token has `tag` or the input of the file ends.
+  void move(int tag);
+  // As move(tag), stopping at an end of line as well.
+  void moven(int tag);
+  bool isNewLine();
+  bool isNotTag(int tag, const char* what);
+  bool isNotComma() { return isNotTag(',', "comma"); }
+  bool isNotString();
+  bool isNotSymbol();
+  void checkAndMovenPast(int tag, const char* what);
+  int tag() const { return mLook->tag(); }
+  // The text messages quote for the current token.
+  std::string lookText() const { return mLook->asString(); }
+
+  void evalId();
+  void parseDirective(const Directive* directive, const Location& location);
+  void parseTerminatedDirective(const TerminatedDirective* directive, const Location& location);
+
+  // Symbol definitions made by labels and directives.
+  void setSymbolValue(Symbol* symbol, DataBlock* dataBlock, int64_t value,
+                      const Location& location);
+  void setSymbolValue(Symbol* symbol, DataBlock* dataBlock, const Location& location);
+  void setLabelValue(Section* section, Symbol* symbol, const Location& location);
+  // "symbol 'x' is already defined at line N[ in file]", at `location`.
+  void reportRedefinition(const Symbol& symbol, const Location& location);
+
+  // Data directives.
+  void parseInitMemoryDirective(const Directive* directive);
+  void parseExpressionList(int width);
+  void parseStringList(int width, bool nullTerminated);
+  void parseSpaceDirective(const Directive* directive, const Location& location);
+  void parseFillDirective(const Directive* directive, const Location& location);
+  void parseSleb128Directive();
+  void parseUleb128Directive();
+  // Section and alignment directives.
+  void parseSectionDirective(const Directive* directive, const Location& location);
+  void parseSubsectionDirective(const Location& location);
+  void parseAlignDirective(bool isPowerOfTwo, const Location& location);
+  // Symbol directives.
+  void parseSetDirective(const Directive* directive, const Location& location);
+  void parseEquivDirective(const Location& location);
+  void parseBindDirectiveArguments(SymbolBind bind);
+  void parseSizeDirective(const Location& location);
+  void parseTypeDirective(const Location& location);
+  void parseLcommDirective(const Location& location);
+  void parseCommDirective(const Location& location);
+  // Conditional assembly.
+  void parseIfe(const TerminatedDirective* directive);
+  void parseIfd(bool isIfdef);
+  void parseIfb(bool isIfb);
+  void parseIfeqs(bool isIfeqs);
+  void parseElseDirective(const Directive* directive, const Location& location);
+  void parseEndifDirective(const Location& location);
+  void skipConditionalBlock();
+  void skipToCurrentTerminator();
+  void skipDirective(const Directive* directive, const Location& location);
+  // Message and control directives.
+  void parseIncludeDirective(const Location& location);
+  void parseEndDirective(const Location& location);
+  void parseErrDirective();
+  void parseErrorDirective();
+  void parseFailDirective();
+  void parseWarningDirective();
+  void parsePrintDirective();
+  // Debug location directives.
+  void parseFileDirective();
+  void parseLocDirective(const Location& location);
+
+  const Options& mOptions;
+  CompilationUnitData* mCuData;
+  std::unique_ptr<Lexer> mLexer;
+  TokenPtr mLook;
+  Section* mCurSection = nullptr;
+  Section* mAbsSection = nullptr;
+  bool isExprSyntaxValid = true;
+  std::vector<Terminator> curTerminator;
+
+private:
+  // Expression grammar, one function per precedence level.
+  ENodePtr term4();
+  ENodePtr term3();
+  ENodePtr term2();
+  ENodePtr term1();
+  ENodePtr unaryFactor();
+  ENodePtr factor();
+  // Open parentheses of the expression being parsed: each costs a few stack
+  // frames, so their depth is limited.
+  int mParenDepth = 0;
+};
