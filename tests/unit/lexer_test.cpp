@@ -124,6 +124,8 @@ struct Case {
   const char* messages; // printed, one per line
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class Lexing : public testing::TestWithParam<Case> {};
 
 TEST_P(Lexing, TokensPositionsAndMessages) {
@@ -350,6 +352,9 @@ TEST(Lexer, IncludeOnLastLineWithoutNewlineEndsBothFiles) {
 }
 
 TEST(Lexer, OpenFailureIsAnErrorAtTheReadersPosition) {
+  // A run registers the tool as file 0 before reading anything.
+  if (FileNameVector::get().size() == 0)
+    FileNameVector::get().add("qx-as-j6");
   WordMap words;
   MessageList messages;
   Lexer lexer(words, messages);
