@@ -27,7 +27,7 @@ bool Source::open(const std::string& fileName) {
 
 void Source::setText(std::string text) {
   text_ = std::move(text);
-  next_ = text_.data();
+  begin_ = next_ = text_.data();
   end_ = next_ + text_.size();
 }
 
@@ -44,7 +44,7 @@ Source::FillResult Source::fill() {
     in_ = nullptr;
     return result;
   }
-  next_ = block_.get();
+  begin_ = next_ = block_.get();
   end_ = next_ + n;
   return fillDATA;
 }
@@ -142,6 +142,32 @@ void Reader::nextBlock() {
     else
       s->look = END_OF_FILE;
     return;
+  }
+}
+
+void Reader::skipToNewLine() {
+  for (;;) {
+    Source* s = cs.get();
+    if (s->look < -128 || s->look == '\n')
+      return;
+    // The current character stands before next_ (or is the first blank of a
+    // new source); the newline, if the block holds one, is at `nl`.
+    const void* nl = std::memchr(s->next_, '\n', static_cast<size_t>(s->end_ - s->next_));
+    if (nl) {
+      const char* p = static_cast<const char*>(nl);
+      s->location.col += static_cast<uint32_t>(p - s->next_) + 1;
+      s->look = '\n';
+      s->next_ = p + 1;
+      if (!errStr_.empty())
+        errStr_.clear();
+      return;
+    }
+    // To the block's last character, then on into the next block.
+    s->location.col += static_cast<uint32_t>(s->end_ - s->next_);
+    if (s->end_ != s->next_)
+      s->look = static_cast<signed char>(s->end_[-1]);
+    s->next_ = s->end_;
+    getChar();
   }
 }
 

@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A named piece of replacement text. Shared by the lexer's alias table and by
@@ -49,6 +51,7 @@ public:
   int look;          // the current character or a reader marker
   bool isInline;     // an alias replay: its end is not an end of file
 
+  const char* begin_ = nullptr; // the current block
   const char* next_ = nullptr;
   const char* end_ = nullptr;
 
@@ -103,6 +106,18 @@ public:
 
   // Advances the current source by one character.
   inline void getChar();
+
+  // Bulk forms of getChar() for the lexer's hot loops; `accept` must refuse
+  // the newline, so that a run never changes the line.
+  //
+  // The current character, which `accept` must take, and every following
+  // one it takes: advances past them and returns them. The view points into
+  // the source's block when the run lies there, otherwise into `spill`; it
+  // is valid until the next advance.
+  template <class Accept> std::string_view takeWhile(Accept accept, std::string& spill);
+  // Advances while the current character is an ordinary one other than the
+  // newline.
+  void skipToNewLine();
   // Ends the current file early: the rest of it is skipped and its end is the
   // current character. Replays of aliases read from that file end with it.
   void end();
@@ -153,4 +168,33 @@ inline void Reader::getChar() {
     s->look = static_cast<signed char>(*s->next_++);
   else
     nextBlock();
+}
+
+template <class Accept>
+std::string_view Reader::takeWhile(Accept accept, std::string& spill) {
+  if (!errStr_.empty())
+    errStr_.clear();
+  Source* s = cs.get();
+  // The current character is the block's byte before next_ unless the source
+  // has not delivered one yet.
+  if (s->next_ != s->begin_ && s->next_[-1] == static_cast<char>(s->look)) {
+    const char* first = s->next_ - 1;
+    const char* p = s->next_;
+    while (p != s->end_ && accept(static_cast<signed char>(*p)))
+      ++p;
+    if (p != s->end_) {
+      s->location.col += static_cast<uint32_t>(p - first);
+      s->look = static_cast<signed char>(*p);
+      s->next_ = p + 1;
+      return std::string_view(first, static_cast<size_t>(p - first));
+    }
+  }
+  // The run reaches the end of the block: one character at a time.
+  spill.clear();
+  do {
+    spill.push_back(static_cast<char>(s->look));
+    getChar();
+    s = cs.get();
+  } while (s->look >= -128 && accept(s->look));
+  return spill;
 }

@@ -46,7 +46,25 @@ constexpr std::array<uint8_t, 384> makeClassTable() {
 constexpr std::array<uint8_t, 384> kClass = makeClassTable();
 
 inline bool is(int c, uint8_t cls) { return (kClass[static_cast<size_t>(c + 256)] & cls) != 0; }
-inline bool isIdChar(int c) { return is(c, ccLETTER | ccDIGIT); }
+// Predicates as function objects, so that the reader's bulk loops inline them.
+template <uint8_t Classes> struct InClass {
+  bool operator()(int c) const { return is(c, Classes); }
+};
+constexpr InClass<ccLETTER | ccDIGIT> isIdChar{};
+constexpr InClass<ccBLANK> isBlank{};
+constexpr InClass<ccDIGIT> isDigit{};
+constexpr InClass<ccHEX> isHexDigit{};
+constexpr InClass<ccOCTAL> isOctalDigit{};
+constexpr InClass<ccBINARY> isBinaryDigit{};
+
+// Hash of a spelling for the lexer's word cache: cheap, and good enough to
+// spread the names of one source.
+inline size_t spellingHash(std::string_view s) {
+  uint32_t h = 2166136261u;
+  for (char c : s)
+    h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  return h ^ (h >> 15);
+}
 
 inline int hexValue(int c) {
   if (c <= '9')
@@ -139,19 +157,27 @@ void Lexer::fileInserted() {
   isLastNewLineReturned_ = false;
 }
 
+WordPtr Lexer::intern(std::string_view name) {
+  WordPtr& cached = wordCache_[spellingHash(name) & (kWordCacheSize - 1)];
+  if (cached && cached->text() == name)
+    return cached;
+  cached = wordMap_.get(name);
+  return cached;
+}
+
 TokenPtr Lexer::makeToken(int tag, const Location& loc) {
-  if (std::shared_ptr<Token>* slot = plainTokens_.idle()) {
+  if (TokenRef<Token>* slot = plainTokens_.idle()) {
     (*slot)->tag_ = tag;
     (*slot)->location_ = loc;
     return *slot;
   }
-  auto token = std::make_shared<Token>(tag, loc);
+  auto token = MakeToken<Token>(tag, loc);
   plainTokens_.keep(token);
   return token;
 }
 
 TokenPtr Lexer::makeNumber(int64_t value, ConstantView view, const Location& loc) {
-  if (std::shared_ptr<NumberToken>* slot = numberTokens_.idle()) {
+  if (TokenRef<NumberToken>* slot = numberTokens_.idle()) {
     NumberToken& t = **slot;
     t.tag_ = Token::TAG_NUMBER;
     t.location_ = loc;
@@ -159,46 +185,43 @@ TokenPtr Lexer::makeNumber(int64_t value, ConstantView view, const Location& loc
     t.view_ = view;
     return *slot;
   }
-  auto token = std::make_shared<NumberToken>(value, view, loc);
+  auto token = MakeToken<NumberToken>(value, view, loc);
   numberTokens_.keep(token);
   return token;
 }
 
 TokenPtr Lexer::makeId(WordPtr word, const Location& loc) {
-  if (std::shared_ptr<IdToken>* slot = idTokens_.idle()) {
+  if (TokenRef<IdToken>* slot = idTokens_.idle()) {
     IdToken& t = **slot;
     t.tag_ = Token::TAG_ID;
     t.location_ = loc;
     t.word_ = word;
     return *slot;
   }
-  auto token = std::make_shared<IdToken>(word, loc);
+  auto token = MakeToken<IdToken>(word, loc);
   idTokens_.keep(token);
   return token;
 }
 
 TokenPtr Lexer::makeString(const std::string& text, const Location& loc) {
-  if (std::shared_ptr<StringToken>* slot = stringTokens_.idle()) {
+  if (TokenRef<StringToken>* slot = stringTokens_.idle()) {
     StringToken& t = **slot;
     t.tag_ = Token::TAG_STRING;
     t.location_ = loc;
     t.str_ = text;
     return *slot;
   }
-  auto token = std::make_shared<StringToken>(text, loc);
+  auto token = MakeToken<StringToken>(text, loc);
   stringTokens_.keep(token);
   return token;
 }
 
-void Lexer::skipBlanks() {
-  while (is(cs->look, ccBLANK))
-    getChar();
+inline void Lexer::skipBlanks() {
+  if (isBlank(cs->look))
+    takeWhile(isBlank, text_);
 }
 
-void Lexer::skipLineComment() {
-  for (int c = cs->look; c >= -128 && c != '\n'; c = cs->look)
-    getChar();
-}
+void Lexer::skipLineComment() { skipToNewLine(); }
 
 void Lexer::skipBlockComment() {
   for (;;) {
@@ -368,15 +391,10 @@ TokenPtr Lexer::scanIdentifier(const Location& loc, bool& replaced) {
   if (replay)
     lineage_ = replay->lineage();
 
-  text_.clear();
-  do {
-    text_.push_back(static_cast<char>(cs->look));
-    getChar();
-  } while (isIdChar(cs->look));
-
-  if (text_.size() == 1 && text_[0] == '.')
+  const std::string_view name = takeWhile(isIdChar, text_);
+  if (name.size() == 1 && name[0] == '.')
     return makeToken('.', loc);
-  WordPtr word = wordMap_.get(text_);
+  WordPtr word = intern(name);
   if (aliasesOn) {
     auto it = alias.find(word);
     if (it != alias.end()) {
@@ -388,47 +406,45 @@ TokenPtr Lexer::scanIdentifier(const Location& loc, bool& replaced) {
         replaced = true;
         return nullptr;
       }
-      messageList_.addError(loc, "alias usage loop encountered at '" + text_ + "'");
+      messageList_.addError(loc, "alias usage loop encountered at '" + word->text() + "'");
     }
   }
   return makeId(word, loc);
 }
 
-TokenPtr Lexer::scanNumber(const Location& loc) {
-  // Unsigned arithmetic: long numbers wrap modulo 2^64.
+// Accumulates the digits of a run in the radix; unsigned, so that long
+// numbers wrap modulo 2^64.
+template <int Radix> static uint64_t digitsValue(std::string_view digits) {
   uint64_t value = 0;
+  for (char c : digits)
+    value = value * Radix + static_cast<uint64_t>(Radix == 16 ? hexValue(c) : c - '0');
+  return value;
+}
+
+TokenPtr Lexer::scanNumber(const Location& loc) {
   int c = cs->look;
   if (c != '0') {
-    do {
-      value = value * 10 + static_cast<uint64_t>(c - '0');
-      getChar();
-      c = cs->look;
-    } while (is(c, ccDIGIT));
+    const uint64_t value = digitsValue<10>(takeWhile(isDigit, text_));
     return makeNumber(static_cast<int64_t>(value), cvDECIMAL, loc);
   }
   getChar();
   c = cs->look;
   if (c == 'x' || c == 'X') {
     getChar();
-    for (c = cs->look; is(c, ccHEX); c = cs->look) {
-      value = value * 16 + static_cast<uint64_t>(hexValue(c));
-      getChar();
-    }
+    uint64_t value = 0;
+    if (isHexDigit(cs->look))
+      value = digitsValue<16>(takeWhile(isHexDigit, text_));
     return makeNumber(static_cast<int64_t>(value), cvHEXADECIMAL, loc);
   }
   if (c == 'b' || c == 'B') {
     getChar();
-    for (c = cs->look; is(c, ccBINARY); c = cs->look) {
-      value = value * 2 + static_cast<uint64_t>(c - '0');
-      getChar();
-    }
+    uint64_t value = 0;
+    if (isBinaryDigit(cs->look))
+      value = digitsValue<2>(takeWhile(isBinaryDigit, text_));
     return makeNumber(static_cast<int64_t>(value), cvBINARY, loc);
   }
-  if (is(c, ccOCTAL)) {
-    for (; is(c, ccOCTAL); c = cs->look) {
-      value = value * 8 + static_cast<uint64_t>(c - '0');
-      getChar();
-    }
+  if (isOctalDigit(c)) {
+    const uint64_t value = digitsValue<8>(takeWhile(isOctalDigit, text_));
     return makeNumber(static_cast<int64_t>(value), cvOCTAL, loc);
   }
   if (c == 'f' || c == 'F') {

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,25 +21,25 @@
 template <class T> class TokenRecycler {
 public:
   // An idle token, or null when every slot is still held elsewhere.
-  std::shared_ptr<T>* idle() {
+  TokenRef<T>* idle() {
     for (size_t i = 0; i < kSlots; ++i) {
-      std::shared_ptr<T>& slot = slots_[(next_ + i) % kSlots];
+      TokenRef<T>& slot = slots_[(next_ + i) & (kSlots - 1)];
       if (slot && slot.use_count() == 1) {
-        next_ = (next_ + i + 1) % kSlots;
+        next_ = (next_ + i + 1) & (kSlots - 1);
         return &slot;
       }
     }
     return nullptr;
   }
   // Keeps a new token, in place of the least recently kept one.
-  void keep(const std::shared_ptr<T>& token) {
+  void keep(const TokenRef<T>& token) {
     slots_[next_] = token;
-    next_ = (next_ + 1) % kSlots;
+    next_ = (next_ + 1) & (kSlots - 1);
   }
 
 private:
-  static constexpr size_t kSlots = 4;
-  std::shared_ptr<T> slots_[kSlots];
+  static constexpr size_t kSlots = 4; // a power of two
+  TokenRef<T> slots_[kSlots];
   size_t next_ = 0;
 };
 
@@ -78,6 +79,10 @@ private:
   TokenPtr scanLiteral(const Location& loc);
   TokenPtr scanString(const Location& loc);
 
+  // The Word of the spelling, through a small cache in front of the WordMap:
+  // the mnemonics and registers of a source repeat on nearly every line.
+  WordPtr intern(std::string_view name);
+
   TokenPtr makeToken(int tag, const Location& loc);
   TokenPtr makeNumber(int64_t value, ConstantView view, const Location& loc);
   TokenPtr makeId(WordPtr word, const Location& loc);
@@ -105,6 +110,9 @@ private:
   TokenRecycler<NumberToken> numberTokens_;
   TokenRecycler<IdToken> idTokens_;
   TokenRecycler<StringToken> stringTokens_;
+
+  static constexpr size_t kWordCacheSize = 4096; // a power of two
+  std::unique_ptr<WordPtr[]> wordCache_{new WordPtr[kWordCacheSize]()};
 
   std::string text_; // spelling of the token being scanned
   // Aliases whose replays the identifier being scanned was read from.

@@ -43,7 +43,7 @@ const char* namedTagText(int tag) {
 } // namespace
 
 TokenPtr Token::create(int tag, const Location& location) {
-  return std::make_shared<Token>(tag, location);
+  return MakeToken<Token>(tag, location);
 }
 
 std::ostream& Token::print(std::ostream& out) const {
@@ -61,27 +61,27 @@ std::string Token::asString() const {
   return out.str();
 }
 
-std::shared_ptr<NumberToken> NumberToken::create(int64_t value, ConstantView view,
+TokenRef<NumberToken> NumberToken::create(int64_t value, ConstantView view,
                                                  const Location& location) {
-  return std::make_shared<NumberToken>(value, view, location);
+  return MakeToken<NumberToken>(value, view, location);
 }
-std::shared_ptr<NumberToken> NumberToken::createBinary(int64_t value, const Location& location) {
+TokenRef<NumberToken> NumberToken::createBinary(int64_t value, const Location& location) {
   return create(value, cvBINARY, location);
 }
-std::shared_ptr<NumberToken> NumberToken::createOctal(int64_t value, const Location& location) {
+TokenRef<NumberToken> NumberToken::createOctal(int64_t value, const Location& location) {
   return create(value, cvOCTAL, location);
 }
-std::shared_ptr<NumberToken> NumberToken::createDecimal(int64_t value, const Location& location) {
+TokenRef<NumberToken> NumberToken::createDecimal(int64_t value, const Location& location) {
   return create(value, cvDECIMAL, location);
 }
-std::shared_ptr<NumberToken> NumberToken::createHexadecimal(int64_t value,
+TokenRef<NumberToken> NumberToken::createHexadecimal(int64_t value,
                                                             const Location& location) {
   return create(value, cvHEXADECIMAL, location);
 }
-std::shared_ptr<NumberToken> NumberToken::createLiteral(int64_t value, const Location& location) {
+TokenRef<NumberToken> NumberToken::createLiteral(int64_t value, const Location& location) {
   return create(value, cvLITERAL, location);
 }
-std::shared_ptr<NumberToken> NumberToken::createReal(int64_t value, const Location& location) {
+TokenRef<NumberToken> NumberToken::createReal(int64_t value, const Location& location) {
   return create(value, cvREAL, location);
 }
 
@@ -94,14 +94,14 @@ IdToken::IdToken(WordPtr word, const Location& location)
   assert(word_ && !word_->text().empty() && "identifier token without a word");
 }
 
-std::shared_ptr<IdToken> IdToken::create(WordPtr word, const Location& location) {
-  return std::make_shared<IdToken>(word, location);
+TokenRef<IdToken> IdToken::create(WordPtr word, const Location& location) {
+  return MakeToken<IdToken>(word, location);
 }
 
 std::ostream& IdToken::print(std::ostream& out) const { return out << word_->text(); }
 
-std::shared_ptr<StringToken> StringToken::create(std::string text, const Location& location) {
-  return std::make_shared<StringToken>(std::move(text), location);
+TokenRef<StringToken> StringToken::create(std::string text, const Location& location) {
+  return MakeToken<StringToken>(std::move(text), location);
 }
 
 std::ostream& StringToken::print(std::ostream& out) const {
