@@ -157,7 +157,7 @@ void Lexer::fileInserted() {
   isLastNewLineReturned_ = false;
 }
 
-WordPtr Lexer::intern(std::string_view name) {
+inline WordPtr Lexer::intern(std::string_view name) {
   WordPtr& cached = wordCache_[spellingHash(name) & (kWordCacheSize - 1)];
   if (cached && cached->text() == name)
     return cached;
@@ -165,7 +165,7 @@ WordPtr Lexer::intern(std::string_view name) {
   return cached;
 }
 
-TokenPtr Lexer::makeToken(int tag, const Location& loc) {
+inline TokenPtr Lexer::makeToken(int tag, const Location& loc) {
   if (TokenRef<Token>* slot = plainTokens_.idle()) {
     (*slot)->tag_ = tag;
     (*slot)->location_ = loc;
@@ -176,7 +176,7 @@ TokenPtr Lexer::makeToken(int tag, const Location& loc) {
   return token;
 }
 
-TokenPtr Lexer::makeNumber(int64_t value, ConstantView view, const Location& loc) {
+inline TokenPtr Lexer::makeNumber(int64_t value, ConstantView view, const Location& loc) {
   if (TokenRef<NumberToken>* slot = numberTokens_.idle()) {
     NumberToken& t = **slot;
     t.tag_ = Token::TAG_NUMBER;
@@ -190,7 +190,7 @@ TokenPtr Lexer::makeNumber(int64_t value, ConstantView view, const Location& loc
   return token;
 }
 
-TokenPtr Lexer::makeId(WordPtr word, const Location& loc) {
+inline TokenPtr Lexer::makeId(WordPtr word, const Location& loc) {
   if (TokenRef<IdToken>* slot = idTokens_.idle()) {
     IdToken& t = **slot;
     t.tag_ = Token::TAG_ID;
@@ -217,8 +217,12 @@ TokenPtr Lexer::makeString(const std::string& text, const Location& loc) {
 }
 
 inline void Lexer::skipBlanks() {
-  if (isBlank(cs->look))
-    takeWhile(isBlank, text_);
+  // Most gaps are one blank; longer runs (indentation) go in one step.
+  if (isBlank(cs->look)) {
+    getChar();
+    if (isBlank(cs->look))
+      takeWhile(isBlank, text_);
+  }
 }
 
 void Lexer::skipLineComment() { skipToNewLine(); }
@@ -243,7 +247,10 @@ void Lexer::skipBlockComment() {
 TokenPtr Lexer::scan() {
   for (;;) {
     skipBlanks();
-    const Location loc = cs->location;
+    // Field by field: the column was just stored on its own, and one wide
+    // load of the whole position would wait for that store to retire.
+    const Location& at = cs->location;
+    const Location loc(at.throughLine, at.file, at.line, at.col);
     const int c = cs->look;
     switch (c) {
     case '!':
