@@ -5,8 +5,8 @@
 //
 // Tokens are shared through TokenRef, an intrusive reference count: a token
 // is made per token of the source, and the count is not atomic (the
-// assembler runs on one thread), which halves the cost of lexing against
-// std::shared_ptr. Keep a TokenPtr, not a reference, to a token you need
+// assembler runs on one thread), which spares every token the two atomic
+// operations a std::shared_ptr copy and release would cost. Keep a TokenPtr, not a reference, to a token you need
 // after the next scan: the lexer recycles token objects that nobody else
 // holds any more.
 #pragma once
