@@ -1,0 +1,185 @@
+#include "qx_reader.h"
+
+#include <cassert>
+
+namespace {
+
+// Bytes read from a file per block. Large enough that the cost of the read
+// call vanishes against the per-character work.
+constexpr size_t kBlockSize = 256 * 1024;
+
+} // namespace
+
+Source::~Source() {
+  if (in_)
+    std::fclose(in_);
+}
+
+bool Source::open(const std::string& fileName) {
+  assert(!in_ && "source opened twice");
+  in_ = std::fopen(fileName.c_str(), "rb");
+  if (!in_)
+    return false;
+  // Blocks go straight into our own buffer; stdio's would only copy them.
+  std::setvbuf(in_, nullptr, _IONBF, 0);
+  return true;
+}
+
+void Source::setText(std::string text) {
+  text_ = std::move(text);
+  begin_ = next_ = text_.data();
+  end_ = next_ + text_.size();
+}
+
+Source::FillResult Source::fill() {
+  if (!in_)
+    return fillEND;
+  if (!block_)
+    block_.reset(new char[kBlockSize]);
+  size_t n = std::fread(block_.get(), 1, kBlockSize, in_);
+  if (n == 0) {
+    // A directory opens like a file on some hosts and fails here.
+    FillResult result = std::ferror(in_) ? fillERROR : fillEND;
+    std::fclose(in_);
+    in_ = nullptr;
+    return result;
+  }
+  begin_ = next_ = block_.get();
+  end_ = next_ + n;
+  return fillDATA;
+}
+
+void Source::skipToEnd() {
+  if (in_) {
+    std::fclose(in_);
+    in_ = nullptr;
+  }
+  next_ = end_;
+}
+
+AliasSource::AliasSource(const std::shared_ptr<Alias>& alias_, const Location& location_,
+                         bool isInline_, std::vector<const Alias*> lineage)
+    : Source(location_, ' ', isInline_), alias(alias_), lineage_(std::move(lineage)) {
+  assert(alias && "alias source without alias");
+  lineage_.push_back(alias.get());
+  setText(alias->value);
+  ++alias->applyed;
+}
+
+AliasSource::~AliasSource() { --alias->applyed; }
+
+Reader::Reader() : cs(new Source(Location(), END_OF_DATA, false)) {}
+
+Reader::~Reader() = default;
+
+bool Reader::insertFile(const std::string& fileName) {
+  auto source = std::make_unique<Source>(Location(), ' ', false);
+  if (!source->open(fileName)) {
+    errStr_ = "can't open file '" + fileName + "' for reading";
+    return false;
+  }
+  source->location =
+      Location(cs->location.throughLine, FileNameVector::get().add(fileName), 1, 0);
+  pushSource(std::move(source));
+  return true;
+}
+
+void Reader::insertText(const std::string& name, std::string text) {
+  auto source = std::make_unique<Source>(
+      Location(cs->location.throughLine, FileNameVector::get().add(name), 1, 0), ' ', false);
+  source->setText(std::move(text));
+  pushSource(std::move(source));
+}
+
+void Reader::insertAlias(const std::shared_ptr<Alias>& alias, bool isInline,
+                         std::vector<const Alias*> lineage) {
+  pushSource(std::make_unique<AliasSource>(alias, cs->location, isInline, std::move(lineage)));
+}
+
+void Reader::pushSource(std::unique_ptr<Source> source) {
+  assert(source && "push of no source");
+  if (!source->isInline)
+    ++fileDepth_;
+  srcStack_.push_back(std::move(cs));
+  cs = std::move(source);
+}
+
+void Reader::popSource() {
+  assert(!srcStack_.empty() && "pop of the reader's sentinel");
+  uint32_t throughLine = cs->location.throughLine;
+  bool wasInline = cs->isInline;
+  if (!wasInline)
+    --fileDepth_;
+  cs = std::move(srcStack_.back());
+  srcStack_.pop_back();
+  // Through-lines run on across an included file, so that everything read
+  // after it sorts after everything read in it.
+  cs->location.throughLine = wasInline ? throughLine : throughLine + 1;
+}
+
+void Reader::advanceMarker() {
+  // END_OF_DATA stays for ever; an ended or failed source gives way to the
+  // one below, whose current character has not been consumed yet.
+  if (cs->look != END_OF_DATA)
+    popSource();
+}
+
+void Reader::nextBlock() {
+  Source* s = cs.get();
+  switch (s->fill()) {
+  case Source::fillDATA:
+    s->look = static_cast<signed char>(*s->next_++);
+    return;
+  case Source::fillERROR:
+    s->look = END_OF_ERROR;
+    errStr_ = "can't read data from file";
+    return;
+  case Source::fillEND:
+    // A replay ends without a trace: the character after the alias name is
+    // current again.
+    if (s->isInline)
+      popSource();
+    else
+      s->look = END_OF_FILE;
+    return;
+  }
+}
+
+void Reader::skipToNewLine() {
+  for (;;) {
+    Source* s = cs.get();
+    if (s->look < -128 || s->look == '\n')
+      return;
+    // The current character stands before next_ (or is the first blank of a
+    // new source); the newline, if the block holds one, is at `nl`.
+    const void* nl = std::memchr(s->next_, '\n', static_cast<size_t>(s->end_ - s->next_));
+    if (nl) {
+      const char* p = static_cast<const char*>(nl);
+      s->location.col += static_cast<uint32_t>(p - s->next_) + 1;
+      s->look = '\n';
+      s->next_ = p + 1;
+      if (!errStr_.empty())
+        errStr_.clear();
+      return;
+    }
+    // To the block's last character, then on into the next block.
+    s->location.col += static_cast<uint32_t>(s->end_ - s->next_);
+    if (s->end_ != s->next_)
+      s->look = static_cast<signed char>(s->end_[-1]);
+    s->next_ = s->end_;
+    getChar();
+  }
+}
+
+void Reader::end() {
+  if (srcStack_.empty())
+    return;
+  // `.end` read from an alias replay ends the file that holds the replay.
+  while (cs->isInline && !srcStack_.empty())
+    popSource();
+  if (srcStack_.empty())
+    return;
+  cs->skipToEnd();
+  cs->look = END_OF_FILE;
+  ++cs->location.col;
+}

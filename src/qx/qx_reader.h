@@ -1,0 +1,200 @@
+// The character reader: delivers input one character at a time from a stack
+// of sources (the main file, included files, replays of alias texts), with the
+// position of every character. Only the top source is read; when it ends,
+// reading resumes in the source below where it stood.
+//
+// Input is read in large blocks, and getChar() is inline: the reader is the
+// hot path of the whole assembler.
+#pragma once
+
+#include "qx_location.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A named piece of replacement text. Shared by the lexer's alias table and by
+// every replay of it in progress; `applyed` counts those replays.
+struct Alias {
+  Location location; // position of the name in the latest definition
+  std::string value; // the replacement text
+  int applyed = 0;   // replays of this alias currently on the reader's stack
+};
+
+// One input on the reader's stack. The bytes not yet delivered are
+// [next_, end_); fill() provides the next block when they run out.
+class Source {
+public:
+  enum FillResult { fillDATA, fillEND, fillERROR };
+
+  Source(const Location& location_, int look_, bool isInline_)
+      : location(location_), look(look_), isInline(isInline_) {}
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+  virtual ~Source();
+
+  // Reads the named file. False when it cannot be opened.
+  bool open(const std::string& fileName);
+  // Reads a copy of the text, as if it were the contents of a file.
+  void setText(std::string text);
+
+  // Makes the next block current; fillDATA when it holds at least one byte.
+  FillResult fill();
+  // Drops whatever is left: the source is at its end.
+  void skipToEnd();
+
+  Location location; // position of the current character
+  int look;          // the current character or a reader marker
+  bool isInline;     // an alias replay: its end is not an end of file
+
+  const char* begin_ = nullptr; // the current block
+  const char* next_ = nullptr;
+  const char* end_ = nullptr;
+
+private:
+  std::FILE* in_ = nullptr;
+  std::unique_ptr<char[]> block_;
+  std::string text_;
+};
+
+// The replay of an alias's text. Its life is the replay: making it raises the
+// alias's `applyed` count and destroying it lowers the count again.
+class AliasSource : public Source {
+public:
+  // `lineage` lists the aliases whose replays led to this one (outermost
+  // first); this alias is appended to it.
+  AliasSource(const std::shared_ptr<Alias>& alias_, const Location& location_, bool isInline_,
+              std::vector<const Alias*> lineage);
+  ~AliasSource() override;
+
+  // Every alias this replay descends from, itself last. A replay that has
+  // already ended still counts for the identifier read from its last bytes,
+  // so the lexer keeps a copy of this list while it scans one.
+  const std::vector<const Alias*>& lineage() const { return lineage_; }
+
+  const std::shared_ptr<Alias> alias;
+
+private:
+  std::vector<const Alias*> lineage_;
+};
+
+class Reader {
+public:
+  // Special values of a character; ordinary characters are -128 to 127
+  // (bytes above 0x7F arrive negative), so every value below -128 is a marker.
+  enum { END_OF_FILE = -129, END_OF_DATA = -130, END_OF_ERROR = -131 };
+
+  Reader();
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+  virtual ~Reader();
+
+  // Opens the file, by its name exactly as given, and makes it the current
+  // source. False, with lastError() set, when it cannot be opened.
+  virtual bool insertFile(const std::string& fileName);
+  // Like insertFile, with the text standing for the contents of a file of
+  // that name (the name is registered like a file's).
+  virtual void insertText(const std::string& name, std::string text);
+  // Makes a replay of the alias's value the current source, positioned where
+  // the current source stands.
+  void insertAlias(const std::shared_ptr<Alias>& alias, bool isInline,
+                   std::vector<const Alias*> lineage = {});
+
+  // Advances the current source by one character.
+  inline void getChar();
+
+  // Bulk forms of getChar() for the lexer's hot loops; `accept` must refuse
+  // the newline, so that a run never changes the line.
+  //
+  // The current character, which `accept` must take, and every following
+  // one it takes: advances past them and returns them. The view points into
+  // the source's block when the run lies there, otherwise into `spill`; it
+  // is valid until the next advance.
+  template <class Accept> std::string_view takeWhile(Accept accept, std::string& spill);
+  // Advances while the current character is an ordinary one other than the
+  // newline.
+  void skipToNewLine();
+  // Ends the current file early: the rest of it is skipped and its end is the
+  // current character. Replays of aliases read from that file end with it.
+  void end();
+
+  void pushSource(std::unique_ptr<Source> source);
+  void popSource();
+
+  int look() const { return cs->look; }
+  const Location& location() const { return cs->location; }
+  const Source& currentSource() const { return *cs; }
+  // Number of files (not alias replays) on the stack, the current one
+  // included.
+  size_t fileDepth() const { return fileDepth_; }
+
+  const std::string& lastError() const { return errStr_; }
+  bool isError() const { return !errStr_.empty(); }
+
+protected:
+  std::vector<std::unique_ptr<Source>> srcStack_; // the sources below cs
+  std::string errStr_;
+  std::unique_ptr<Source> cs; // the current source; the sentinel at the bottom
+
+private:
+  // getChar() past the current block: reads the next one, or ends the source.
+  void nextBlock();
+  // getChar() on a marker.
+  void advanceMarker();
+
+  size_t fileDepth_ = 0;
+};
+
+inline void Reader::getChar() {
+  if (!errStr_.empty())
+    errStr_.clear();
+  Source* s = cs.get();
+  int c = s->look;
+  if (c < -128) {
+    advanceMarker();
+    return;
+  }
+  if (c == '\n') {
+    ++s->location.throughLine;
+    ++s->location.line;
+    s->location.col = 0;
+  }
+  ++s->location.col;
+  if (s->next_ != s->end_)
+    s->look = static_cast<signed char>(*s->next_++);
+  else
+    nextBlock();
+}
+
+template <class Accept>
+std::string_view Reader::takeWhile(Accept accept, std::string& spill) {
+  if (!errStr_.empty())
+    errStr_.clear();
+  Source* s = cs.get();
+  // The current character is the block's byte before next_ unless the source
+  // has not delivered one yet.
+  if (s->next_ != s->begin_ && s->next_[-1] == static_cast<char>(s->look)) {
+    const char* first = s->next_ - 1;
+    const char* p = s->next_;
+    while (p != s->end_ && accept(static_cast<signed char>(*p)))
+      ++p;
+    if (p != s->end_) {
+      s->location.col += static_cast<uint32_t>(p - first);
+      s->look = static_cast<signed char>(*p);
+      s->next_ = p + 1;
+      return std::string_view(first, static_cast<size_t>(p - first));
+    }
+  }
+  // The run reaches the end of the block: one character at a time.
+  spill.clear();
+  do {
+    spill.push_back(static_cast<char>(s->look));
+    getChar();
+    s = cs.get();
+  } while (s->look >= -128 && accept(s->look));
+  return spill;
+}

@@ -1,0 +1,704 @@
+#include "qxas_lexer.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+enum CharClass : uint8_t {
+  ccBLANK = 1,
+  ccLETTER = 2, // starts an identifier
+  ccDIGIT = 4,
+  ccHEX = 8,
+  ccOCTAL = 16,
+  ccBINARY = 32,
+};
+
+// Classes of every value the reader delivers, markers included, indexed by
+// value + 256. Bytes above 0x7F and markers are in no class.
+constexpr std::array<uint8_t, 384> makeClassTable() {
+  std::array<uint8_t, 384> table{};
+  auto set = [&table](int c, uint8_t cls) { table[c + 256] |= cls; };
+  set(' ', ccBLANK);
+  set('\t', ccBLANK);
+  set('\r', ccBLANK);
+  for (int c = 'A'; c <= 'Z'; ++c)
+    set(c, ccLETTER);
+  for (int c = 'a'; c <= 'z'; ++c)
+    set(c, ccLETTER);
+  set('.', ccLETTER);
+  set('_', ccLETTER);
+  for (int c = '0'; c <= '9'; ++c)
+    set(c, ccDIGIT | ccHEX);
+  for (int c = 'a'; c <= 'f'; ++c)
+    set(c, ccHEX);
+  for (int c = 'A'; c <= 'F'; ++c)
+    set(c, ccHEX);
+  for (int c = '0'; c <= '7'; ++c)
+    set(c, ccOCTAL);
+  set('0', ccBINARY);
+  set('1', ccBINARY);
+  return table;
+}
+constexpr std::array<uint8_t, 384> kClass = makeClassTable();
+
+inline bool is(int c, uint8_t cls) { return (kClass[static_cast<size_t>(c + 256)] & cls) != 0; }
+// Predicates as function objects, so that the reader's bulk loops inline them.
+template <uint8_t Classes> struct InClass {
+  bool operator()(int c) const { return is(c, Classes); }
+};
+constexpr InClass<ccLETTER | ccDIGIT> isIdChar{};
+constexpr InClass<ccBLANK> isBlank{};
+constexpr InClass<ccDIGIT> isDigit{};
+constexpr InClass<ccHEX> isHexDigit{};
+constexpr InClass<ccOCTAL> isOctalDigit{};
+constexpr InClass<ccBINARY> isBinaryDigit{};
+
+// Hash of a spelling for the lexer's word cache: cheap, and good enough to
+// spread the names of one source.
+inline size_t spellingHash(std::string_view s) {
+  uint32_t h = 2166136261u;
+  for (char c : s)
+    h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  return h ^ (h >> 15);
+}
+
+inline int hexValue(int c) {
+  if (c <= '9')
+    return c - '0';
+  return (c | 0x20) - 'a' + 10;
+}
+
+std::string octal(int value) {
+  char buf[16];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, 8);
+  return std::string(buf, r.ptr);
+}
+
+// For a real text too far from 1 for a double: whether it is too large
+// (rather than too small). Its order of magnitude is the place of the first
+// non-zero digit of the mantissa plus the exponent.
+bool isOverflow(const std::string& text) {
+  size_t i = text[0] == '-' ? 1 : 0;
+  int64_t order = 0;
+  bool seenPoint = false, seenDigit = false;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    char c = text[i];
+    if (c == '.') {
+      seenPoint = true;
+    } else if (!seenDigit && c == '0') {
+      if (seenPoint)
+        --order;
+    } else {
+      if (!seenDigit && seenPoint)
+        --order;
+      seenDigit = true;
+      if (!seenPoint)
+        ++order;
+    }
+  }
+  if (i < text.size()) {
+    ++i;
+    bool negative = i < text.size() && text[i] == '-';
+    if (negative)
+      ++i;
+    int64_t exponent = 0;
+    for (; i < text.size() && exponent < 100000000; ++i)
+      exponent = exponent * 10 + (text[i] - '0');
+    order += negative ? -exponent : exponent;
+  }
+  return order > 0;
+}
+
+} // namespace
+
+int Lexer::getEscapeSequenceCode(int c) {
+  switch (c) {
+  case '0':
+    return 0;
+  case 'a':
+    return 7;
+  case 'b':
+    return 8;
+  case 'f':
+    return 12;
+  case 'n':
+    return 10;
+  case 'r':
+    return 13;
+  case 't':
+    return 9;
+  case 'v':
+    return 11;
+  default:
+    return c;
+  }
+}
+
+bool Lexer::insertFile(const std::string& fileName) {
+  if (!Reader::insertFile(fileName)) {
+    messageList_.addError(cs->location, lastError());
+    return false;
+  }
+  fileInserted();
+  return true;
+}
+
+void Lexer::insertText(const std::string& name, std::string text) {
+  Reader::insertText(name, std::move(text));
+  fileInserted();
+}
+
+void Lexer::fileInserted() {
+  savedNewLineReturned_.push_back({fileDepth(), isLastNewLineReturned_});
+  isLastNewLineReturned_ = false;
+}
+
+inline WordPtr Lexer::intern(std::string_view name) {
+  WordPtr& cached = wordCache_[spellingHash(name) & (kWordCacheSize - 1)];
+  if (cached && cached->text() == name)
+    return cached;
+  cached = wordMap_.get(name);
+  return cached;
+}
+
+inline TokenPtr Lexer::makeToken(int tag, const Location& loc) {
+  if (TokenRef<Token>* slot = plainTokens_.idle()) {
+    (*slot)->tag_ = tag;
+    (*slot)->location_ = loc;
+    return *slot;
+  }
+  auto token = MakeToken<Token>(tag, loc);
+  plainTokens_.keep(token);
+  return token;
+}
+
+inline TokenPtr Lexer::makeNumber(int64_t value, ConstantView view, const Location& loc) {
+  if (TokenRef<NumberToken>* slot = numberTokens_.idle()) {
+    NumberToken& t = **slot;
+    t.tag_ = Token::TAG_NUMBER;
+    t.location_ = loc;
+    t.value_ = value;
+    t.view_ = view;
+    return *slot;
+  }
+  auto token = MakeToken<NumberToken>(value, view, loc);
+  numberTokens_.keep(token);
+  return token;
+}
+
+inline TokenPtr Lexer::makeId(WordPtr word, const Location& loc) {
+  if (TokenRef<IdToken>* slot = idTokens_.idle()) {
+    IdToken& t = **slot;
+    t.tag_ = Token::TAG_ID;
+    t.location_ = loc;
+    t.word_ = word;
+    return *slot;
+  }
+  auto token = MakeToken<IdToken>(word, loc);
+  idTokens_.keep(token);
+  return token;
+}
+
+TokenPtr Lexer::makeString(const std::string& text, const Location& loc) {
+  if (TokenRef<StringToken>* slot = stringTokens_.idle()) {
+    StringToken& t = **slot;
+    t.tag_ = Token::TAG_STRING;
+    t.location_ = loc;
+    t.str_ = text;
+    return *slot;
+  }
+  auto token = MakeToken<StringToken>(text, loc);
+  stringTokens_.keep(token);
+  return token;
+}
+
+inline void Lexer::skipBlanks() {
+  // Most gaps are one blank; longer runs (indentation) go in one step.
+  if (isBlank(cs->look)) {
+    getChar();
+    if (isBlank(cs->look))
+      takeWhile(isBlank, text_);
+  }
+}
+
+void Lexer::skipLineComment() { skipToNewLine(); }
+
+void Lexer::skipBlockComment() {
+  for (;;) {
+    int c = cs->look;
+    if (c < -128) {
+      // A read failure is reported when scan() reaches it.
+      if (c != END_OF_ERROR)
+        messageList_.addWarning(cs->location, "end of file in multiline comment; '*/' inserted");
+      return;
+    }
+    getChar();
+    if (c == '*' && cs->look == '/') {
+      getChar();
+      return;
+    }
+  }
+}
+
+TokenPtr Lexer::scan() {
+  for (;;) {
+    skipBlanks();
+    // Field by field: the column was just stored on its own, and one wide
+    // load of the whole position would wait for that store to retire.
+    const Location& at = cs->location;
+    const Location loc(at.throughLine, at.file, at.line, at.col);
+    const int c = cs->look;
+    switch (c) {
+    case '!':
+      getChar();
+      if (cs->look == '=') {
+        getChar();
+        return makeToken(Token::TAG_NOTEQUAL, loc);
+      }
+      return makeToken('!', loc);
+    case '&':
+      getChar();
+      if (cs->look == '&') {
+        getChar();
+        return makeToken(Token::TAG_LOGICALAND, loc);
+      }
+      return makeToken('&', loc);
+    case '|':
+      getChar();
+      if (cs->look == '|') {
+        getChar();
+        return makeToken(Token::TAG_LOGICALOR, loc);
+      }
+      return makeToken('|', loc);
+    case '+':
+      getChar();
+      if (cs->look == '+') {
+        getChar();
+        return makeToken(Token::TAG_INCREMENT, loc);
+      }
+      return makeToken('+', loc);
+    case '=':
+      getChar();
+      if (cs->look == '=') {
+        getChar();
+        return makeToken(Token::TAG_EQUAL, loc);
+      }
+      return makeToken('=', loc);
+    case ':':
+      getChar();
+      if (cs->look == '=') {
+        getChar();
+        return makeToken(Token::TAG_MARK, loc);
+      }
+      return makeToken(':', loc);
+    case '<':
+      getChar();
+      switch (cs->look) {
+      case '<':
+        getChar();
+        return makeToken(Token::TAG_SHIFTLEFT, loc);
+      case '=':
+        getChar();
+        return makeToken(Token::TAG_LESSOREQUAL, loc);
+      case '>':
+        getChar();
+        return makeToken(Token::TAG_NOTEQUAL, loc);
+      default:
+        return makeToken('<', loc);
+      }
+    case '>':
+      getChar();
+      switch (cs->look) {
+      case '=':
+        getChar();
+        return makeToken(Token::TAG_GREATEROREQUAL, loc);
+      case '>':
+        getChar();
+        return makeToken(Token::TAG_SHIFTRIGHT, loc);
+      default:
+        return makeToken('>', loc);
+      }
+    case '/':
+      getChar();
+      if (cs->look == '*') {
+        getChar();
+        skipBlockComment();
+        continue;
+      }
+      if (cs->look == '/') {
+        skipLineComment();
+        continue;
+      }
+      return makeToken('/', loc);
+    case ';':
+      skipLineComment();
+      continue;
+    case '"':
+      return scanString(loc);
+    case '\'':
+      return scanLiteral(loc);
+    case '\\':
+      // A backslash, carriage returns and a newline join two lines.
+      getChar();
+      while (cs->look == '\r')
+        getChar();
+      if (cs->look == '\n') {
+        getChar();
+        continue;
+      }
+      return makeToken('\\', loc);
+    case END_OF_DATA:
+      return makeToken(Token::TAG_EOD, loc);
+    case END_OF_ERROR:
+      // The source cannot be read on: report it and end it like a file.
+      messageList_.addError(loc, isError() ? lastError() : "can't read data from file");
+      cs->look = END_OF_FILE;
+      [[fallthrough]];
+    case END_OF_FILE:
+      if (!isLastNewLineReturned_) {
+        isLastNewLineReturned_ = true;
+        return makeToken('\n', loc);
+      }
+      {
+        const size_t depth = fileDepth();
+        getChar();
+        isLastNewLineReturned_ = false;
+        if (!savedNewLineReturned_.empty() && savedNewLineReturned_.back().depth == depth) {
+          isLastNewLineReturned_ = savedNewLineReturned_.back().returned;
+          savedNewLineReturned_.pop_back();
+        }
+      }
+      return makeToken(Token::TAG_EOF, loc);
+    default:
+      if (is(c, ccLETTER)) {
+        bool replaced = false;
+        TokenPtr token = scanIdentifier(loc, replaced);
+        if (replaced)
+          continue;
+        return token;
+      }
+      if (is(c, ccDIGIT))
+        return scanNumber(loc);
+      getChar();
+      return makeToken(c, loc);
+    }
+  }
+}
+
+TokenPtr Lexer::scanIdentifier(const Location& loc, bool& replaced) {
+  // The replays this identifier is read from; they may end with its last
+  // character, and still count for the loop check below.
+  const bool aliasesOn = enableAliasTable_ && !alias.empty();
+  const AliasSource* replay =
+      aliasesOn && cs->isInline ? dynamic_cast<const AliasSource*>(cs.get()) : nullptr;
+  if (replay)
+    lineage_ = replay->lineage();
+
+  const std::string_view name = takeWhile(isIdChar, text_);
+  if (name.size() == 1 && name[0] == '.')
+    return makeToken('.', loc);
+  WordPtr word = intern(name);
+  if (aliasesOn) {
+    auto it = alias.find(word);
+    if (it != alias.end()) {
+      const std::shared_ptr<Alias>& a = it->second;
+      bool loop = a->applyed != 0 ||
+                  (replay && std::find(lineage_.begin(), lineage_.end(), a.get()) != lineage_.end());
+      if (!loop) {
+        insertAlias(a, true, replay ? lineage_ : std::vector<const Alias*>());
+        replaced = true;
+        return nullptr;
+      }
+      messageList_.addError(loc, "alias usage loop encountered at '" + word->text() + "'");
+    }
+  }
+  return makeId(word, loc);
+}
+
+// Accumulates the digits of a run in the radix; unsigned, so that long
+// numbers wrap modulo 2^64.
+template <int Radix> static uint64_t digitsValue(std::string_view digits) {
+  uint64_t value = 0;
+  for (char c : digits)
+    value = value * Radix + static_cast<uint64_t>(Radix == 16 ? hexValue(c) : c - '0');
+  return value;
+}
+
+TokenPtr Lexer::scanNumber(const Location& loc) {
+  int c = cs->look;
+  if (c != '0') {
+    const uint64_t value = digitsValue<10>(takeWhile(isDigit, text_));
+    return makeNumber(static_cast<int64_t>(value), cvDECIMAL, loc);
+  }
+  getChar();
+  c = cs->look;
+  if (c == 'x' || c == 'X') {
+    getChar();
+    uint64_t value = 0;
+    if (isHexDigit(cs->look))
+      value = digitsValue<16>(takeWhile(isHexDigit, text_));
+    return makeNumber(static_cast<int64_t>(value), cvHEXADECIMAL, loc);
+  }
+  if (c == 'b' || c == 'B') {
+    getChar();
+    uint64_t value = 0;
+    if (isBinaryDigit(cs->look))
+      value = digitsValue<2>(takeWhile(isBinaryDigit, text_));
+    return makeNumber(static_cast<int64_t>(value), cvBINARY, loc);
+  }
+  if (isOctalDigit(c)) {
+    const uint64_t value = digitsValue<8>(takeWhile(isOctalDigit, text_));
+    return makeNumber(static_cast<int64_t>(value), cvOCTAL, loc);
+  }
+  if (c == 'f' || c == 'F') {
+    getChar();
+    return scanReal(loc);
+  }
+  return makeNumber(0, cvDECIMAL, loc);
+}
+
+// After "0f": [+|-] digits [. digits] [e [+|-] digits], or a part of it.
+TokenPtr Lexer::scanReal(const Location& loc) {
+  text_.clear();
+  auto keep = [this] {
+    text_.push_back(static_cast<char>(cs->look));
+    getChar();
+  };
+  auto keepDigits = [this] {
+    while (is(cs->look, ccDIGIT)) {
+      text_.push_back(static_cast<char>(cs->look));
+      getChar();
+    }
+  };
+  int state = 0;
+  bool done = false;
+  while (!done) {
+    const int c = cs->look;
+    const bool digit = is(c, ccDIGIT);
+    const bool exp = c == 'e' || c == 'E';
+    switch (state) {
+    case 0:
+      if (digit) {
+        state = 1;
+      } else if (c == '+') {
+        getChar();
+        state = 1;
+      } else if (c == '-') {
+        keep();
+        state = 1;
+      } else if (c == '.') {
+        keep();
+        state = 3;
+      } else {
+        done = true;
+      }
+      break;
+    case 1:
+      if (digit) {
+        keepDigits();
+        state = 2;
+      } else if (c == '.') {
+        keep();
+        state = 3;
+      } else {
+        done = true;
+      }
+      break;
+    case 2:
+      if (c == '.') {
+        keep();
+        state = 3;
+      } else if (exp) {
+        keep();
+        state = 5;
+      } else {
+        done = true;
+      }
+      break;
+    case 3:
+      if (digit) {
+        keepDigits();
+        state = 4;
+      } else if (exp) {
+        keep();
+        state = 5;
+      } else {
+        done = true;
+      }
+      break;
+    case 4:
+      if (exp) {
+        keep();
+        state = 5;
+      } else {
+        done = true;
+      }
+      break;
+    case 5:
+      if (digit) {
+        state = 6;
+      } else if (c == '+') {
+        getChar();
+        state = 6;
+      } else if (c == '-') {
+        keep();
+        state = 6;
+      } else {
+        done = true;
+      }
+      break;
+    case 6:
+      if (digit) {
+        keepDigits();
+        state = 7;
+      } else {
+        done = true;
+      }
+      break;
+    default:
+      done = true;
+      break;
+    }
+  }
+
+  double value = 0.0;
+  if (!text_.empty()) {
+    const char* first = text_.data();
+    const char* last = first + text_.size();
+    auto result = std::from_chars(first, last, value);
+    const bool negative = text_[0] == '-';
+    if (result.ptr == last && result.ec == std::errc::result_out_of_range && !isOverflow(text_)) {
+      // Too small for a double: the nearest one is zero.
+      value = negative ? -0.0 : 0.0;
+    } else if (result.ptr != last || result.ec != std::errc()) {
+      value = negative ? -std::numeric_limits<double>::infinity()
+                       : std::numeric_limits<double>::infinity();
+      messageList_.addWarning(loc, text_ + " is out of range; truncated to " +
+                                       (negative ? "-inf." : "+inf."));
+    }
+  }
+  int64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return makeNumber(bits, cvREAL, loc);
+}
+
+// After the apostrophe: one character, or a backslash and an escape letter.
+TokenPtr Lexer::scanLiteral(const Location& loc) {
+  getChar();
+  bool escaped = false;
+  if (cs->look == '\\') {
+    escaped = true;
+    getChar();
+  }
+  const int c = cs->look;
+  if (c < -128) {
+    if (c != END_OF_ERROR)
+      messageList_.addWarning(cs->location,
+                              escaped ? "end of file in escape character; '\\0' inserted"
+                                      : "end of file after an one-character quote; '\\0' inserted");
+    return makeNumber(0, cvLITERAL, loc);
+  }
+  if (c == '\n')
+    messageList_.addWarning(cs->location,
+                            "a newline after an one-character quote is taken as a literal character");
+  const int64_t value = escaped ? getEscapeSequenceCode(c) : c;
+  getChar();
+  return makeNumber(value, cvLITERAL, loc);
+}
+
+TokenPtr Lexer::scanString(const Location& loc) {
+  getChar();
+  text_.clear();
+  readStringBody(text_);
+  return makeString(text_, loc);
+}
+
+void Lexer::readStringBody(std::string& out) {
+  // States: 1 plain, 2 after a backslash, 3 after "\x", 4 after one hex digit,
+  // 5 after one octal digit, 6 after two. `pending` is the escape value being
+  // built in states 3 to 6.
+  int state = 1;
+  int pending = 0;
+  for (;;) {
+    const int c = cs->look;
+    if (c < -128) {
+      // A read failure is reported when scan() reaches it.
+      const bool report = c != END_OF_ERROR;
+      if (state == 2) {
+        if (report)
+          messageList_.addWarning(cs->location, "end of file in escape character; '\\0' inserted");
+        out.push_back('\0');
+      } else if (state >= 3) {
+        out.push_back(static_cast<char>(pending));
+      }
+      if (report)
+        messageList_.addWarning(cs->location, "end of file in string; '\"' inserted");
+      return;
+    }
+    if (state >= 3) {
+      if (state == 3 || state == 4 ? is(c, ccHEX) : is(c, ccOCTAL)) {
+        switch (state) {
+        case 3:
+          pending = hexValue(c);
+          state = 4;
+          break;
+        case 4:
+          out.push_back(static_cast<char>(pending * 16 + hexValue(c)));
+          pending = 0;
+          state = 1;
+          break;
+        case 5:
+          pending = pending * 8 + (c - '0');
+          state = 6;
+          break;
+        case 6: {
+          const int full = pending * 8 + (c - '0');
+          if (pending >= 32)
+            messageList_.addWarning(cs->location, "value in string \\" + octal(full) +
+                                                      " truncated to \\" + octal(full & 0xFF));
+          out.push_back(static_cast<char>(full & 0xFF));
+          pending = 0;
+          state = 1;
+          break;
+        }
+        }
+        getChar();
+        continue;
+      }
+      // The escape ends before this character, which is then read as in a
+      // plain stretch: a backslash starts the next escape, a quote ends the
+      // string, a newline is warned about.
+      out.push_back(static_cast<char>(pending));
+      pending = 0;
+      state = 1;
+    }
+    if (state == 1) {
+      if (c == '"') {
+        getChar();
+        return;
+      }
+      if (c == '\\') {
+        state = 2;
+      } else {
+        if (c == '\n')
+          messageList_.addWarning(cs->location, "unterminated string; newline inserted");
+        out.push_back(static_cast<char>(c));
+      }
+    } else { // state 2
+      if (c == 'x' || c == 'X') {
+        state = 3;
+      } else if (is(c, ccOCTAL)) {
+        pending = c - '0';
+        state = 5;
+      } else {
+        out.push_back(static_cast<char>(getEscapeSequenceCode(c)));
+        state = 1;
+      }
+    }
+    getChar();
+  }
+}

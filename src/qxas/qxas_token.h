@@ -1,0 +1,245 @@
+// Tokens made by the lexer. A token is its tag (the character code for a
+// single character, a Token::TAG_* value otherwise) and the position of its
+// first character; identifiers, numbers and strings carry their value in a
+// subclass. print() writes the form that messages quote.
+//
+// Tokens are shared through TokenRef, an intrusive reference count: a token
+// is made per token of the source, and the count is not atomic (the
+// assembler runs on one thread), which spares every token the two atomic
+// operations a std::shared_ptr copy and release would cost. Keep a TokenPtr, not a reference, to a token you need
+// after the next scan: the lexer recycles token objects that nobody else
+// holds any more.
+#pragma once
+
+#include "qx_location.h"
+#include "qx_word_map.h"
+#include "qxas_type.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+class Token;
+class IdToken;
+class NumberToken;
+class StringToken;
+
+// A shared handle to a token of class T (or of a class derived from it).
+template <class T> class TokenRef {
+public:
+  TokenRef() noexcept = default;
+  TokenRef(std::nullptr_t) noexcept {}
+  // Takes a share of a token made with new (its count may be 0).
+  explicit TokenRef(T* p) noexcept : p_(p) { retain(); }
+  TokenRef(const TokenRef& other) noexcept : p_(other.p_) { retain(); }
+  TokenRef(TokenRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  TokenRef(const TokenRef<U>& other) noexcept : p_(other.get()) {
+    retain();
+  }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  TokenRef(TokenRef<U>&& other) noexcept : p_(other.release()) {}
+  ~TokenRef() { drop(); }
+
+  TokenRef& operator=(TokenRef other) noexcept {
+    std::swap(p_, other.p_);
+    return *this;
+  }
+
+  T* get() const noexcept { return p_; }
+  T* operator->() const noexcept { return p_; }
+  T& operator*() const noexcept { return *p_; }
+  explicit operator bool() const noexcept { return p_ != nullptr; }
+  // Number of handles sharing the token; 0 for an empty handle.
+  long use_count() const noexcept;
+  void reset() noexcept { TokenRef().swap(*this); }
+  void swap(TokenRef& other) noexcept { std::swap(p_, other.p_); }
+  // Gives up the share without dropping it; for conversions.
+  T* release() noexcept { return std::exchange(p_, nullptr); }
+
+private:
+  void retain() noexcept;
+  void drop() noexcept;
+  T* p_ = nullptr;
+};
+
+template <class T, class U> bool operator==(const TokenRef<T>& a, const TokenRef<U>& b) {
+  return a.get() == b.get();
+}
+template <class T, class U> bool operator!=(const TokenRef<T>& a, const TokenRef<U>& b) {
+  return a.get() != b.get();
+}
+template <class T> bool operator==(const TokenRef<T>& a, std::nullptr_t) { return !a; }
+template <class T> bool operator!=(const TokenRef<T>& a, std::nullptr_t) { return bool(a); }
+
+using TokenPtr = TokenRef<Token>;
+
+// Makes a token, shared by the returned handle.
+template <class T, class... Args> TokenRef<T> MakeToken(Args&&... args) {
+  return TokenRef<T>(new T(std::forward<Args>(args)...));
+}
+
+// The same token as class U, or an empty handle when it is of another class
+// (by the class it was made as; Token::set() does not change it).
+template <class U> TokenRef<U> TokenCast(const TokenPtr& token);
+
+class Token {
+public:
+  enum {
+    TAG_EOD = 256,
+    TAG_EOF = 257,
+    TAG_ID = 258,
+    TAG_NUMBER = 259,
+    TAG_STRING = 260,
+    TAG_MARK = 261,           // :=
+    TAG_EQUAL = 262,          // ==
+    TAG_GREATEROREQUAL = 263, // >=
+    TAG_LESSOREQUAL = 264,    // <=
+    TAG_LOGICALAND = 265,     // &&
+    TAG_LOGICALOR = 266,      // ||
+    TAG_NOTEQUAL = 267,       // != and <>
+    TAG_SHIFTLEFT = 268,      // <<
+    TAG_SHIFTRIGHT = 269,     // >>
+    TAG_INCREMENT = 270,      // ++
+  };
+
+  Token(int tag, const Location& location) : Token(tag, location, kPLAIN) {}
+  virtual ~Token() = default;
+
+  static TokenPtr create(int tag, const Location& location);
+
+  Token(const Token&) = delete;
+  Token& operator=(const Token&) = delete;
+
+  int tag() const { return tag_; }
+  void set(int tag) { tag_ = tag; }
+  const Location& location() const { return location_; }
+  std::ostream& printLocation(std::ostream& out) const { return location_.print(out); }
+
+  // "<END OF LINE>", "<END OF FILE>", "<END OF DATA>", an operator's text or
+  // the character itself.
+  virtual std::ostream& print(std::ostream& out) const;
+  std::string asString() const;
+
+  // The token as its subclass, by the class it was made as (set() does not
+  // change it); null for a token of another class.
+  const IdToken* toId() const;
+  const NumberToken* toNumber() const;
+  const StringToken* toStringToken() const;
+
+protected:
+  enum Kind : uint8_t { kPLAIN, kID, kNUMBER, kSTRING };
+  Token(int tag, const Location& location, Kind kind)
+      : location_(location), tag_(tag), kind_(kind) {}
+
+private:
+  friend class Lexer; // refills recycled tokens in place
+  template <class T> friend class TokenRef;
+  template <class U> friend TokenRef<U> TokenCast(const TokenPtr& token);
+  Location location_;
+  int tag_;
+  Kind kind_;
+  mutable uint32_t refs_ = 0; // TokenRef handles sharing this token
+};
+
+class NumberToken : public Token {
+public:
+  NumberToken(int64_t value, ConstantView view, const Location& location)
+      : Token(TAG_NUMBER, location, kNUMBER), value_(value), view_(view) {}
+
+  static TokenRef<NumberToken> create(int64_t value, ConstantView view,
+                                             const Location& location);
+  static TokenRef<NumberToken> createBinary(int64_t value, const Location& location);
+  static TokenRef<NumberToken> createOctal(int64_t value, const Location& location);
+  static TokenRef<NumberToken> createDecimal(int64_t value, const Location& location);
+  static TokenRef<NumberToken> createHexadecimal(int64_t value, const Location& location);
+  static TokenRef<NumberToken> createLiteral(int64_t value, const Location& location);
+  // `value` is the bit pattern of the double.
+  static TokenRef<NumberToken> createReal(int64_t value, const Location& location);
+
+  // For a real, the bit pattern of the double.
+  int64_t value() const { return value_; }
+  ConstantView view() const { return view_; }
+  using Token::set;
+  void set(int64_t value, ConstantView view) {
+    value_ = value;
+    view_ = view;
+  }
+  bool isReal() const { return view_ == cvREAL; }
+  bool isLiteral() const { return view_ == cvLITERAL; }
+
+  std::ostream& print(std::ostream& out) const override;
+
+private:
+  friend class Lexer;
+  int64_t value_;
+  ConstantView view_;
+};
+
+class IdToken : public Token {
+public:
+  IdToken(WordPtr word, const Location& location);
+
+  static TokenRef<IdToken> create(WordPtr word, const Location& location);
+
+  WordPtr word() const { return word_; }
+  std::ostream& print(std::ostream& out) const override;
+
+private:
+  friend class Lexer;
+  WordPtr word_;
+};
+
+class StringToken : public Token {
+public:
+  StringToken(std::string text, const Location& location)
+      : Token(TAG_STRING, location, kSTRING), str_(std::move(text)) {}
+
+  static TokenRef<StringToken> create(std::string text, const Location& location);
+
+  // The bytes after escape processing; may hold zero bytes.
+  const std::string& str() const { return str_; }
+  // The bytes unchanged, between double quotes.
+  std::ostream& print(std::ostream& out) const override;
+
+private:
+  friend class Lexer;
+  std::string str_;
+};
+
+inline const IdToken* Token::toId() const {
+  return kind_ == kID ? static_cast<const IdToken*>(this) : nullptr;
+}
+inline const NumberToken* Token::toNumber() const {
+  return kind_ == kNUMBER ? static_cast<const NumberToken*>(this) : nullptr;
+}
+inline const StringToken* Token::toStringToken() const {
+  return kind_ == kSTRING ? static_cast<const StringToken*>(this) : nullptr;
+}
+
+template <class T> void TokenRef<T>::retain() noexcept {
+  if (p_)
+    ++p_->refs_;
+}
+template <class T> void TokenRef<T>::drop() noexcept {
+  if (p_ && --p_->refs_ == 0)
+    delete p_;
+}
+template <class T> long TokenRef<T>::use_count() const noexcept {
+  return p_ ? static_cast<long>(p_->refs_) : 0;
+}
+
+template <class U> TokenRef<U> TokenCast(const TokenPtr& token) {
+  if (!token)
+    return TokenRef<U>();
+  const Token::Kind want = std::is_same_v<U, IdToken>       ? Token::kID
+                           : std::is_same_v<U, NumberToken> ? Token::kNUMBER
+                           : std::is_same_v<U, StringToken> ? Token::kSTRING
+                                                            : Token::kPLAIN;
+  if (!std::is_same_v<U, Token> && token->kind_ != want)
+    return TokenRef<U>();
+  return TokenRef<U>(static_cast<U*>(token.get()));
+}
