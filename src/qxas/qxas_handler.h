@@ -3,8 +3,12 @@
 
 #include "qxas_options.h"
 
+class CompilationUnitData;
+
 class Handler {
 public:
   // Runs the whole pipeline for one command line; returns the error count.
   int make(const Options& options);
+  // Seeds the run: the target, file 0 and the fixed sections.
+  bool initCompilationUnitData(const Options& options, CompilationUnitData* cuData);
 };

@@ -702,3 +702,91 @@ void Lexer::readStringBody(std::string& out) {
     getChar();
   }
 }
+
+// .alias NAME text
+// The text is taken from the reader as it stands, without tokens or alias
+// replacement: comments are dropped, strings are stored with their escapes
+// resolved, and a line join becomes one blank.
+TokenPtr Lexer::formAndSetAliasValue() {
+  enableAliasTable_ = false;
+  TokenPtr nameToken = scan();
+  const IdToken* id = nameToken->tag() == Token::TAG_ID ? nameToken->toId() : nullptr;
+  if (!id) {
+    if (nameToken->tag() == '\n')
+      messageList_.addError(nameToken->location(), "expected alias name, got '<END OF LINE>'");
+    enableAliasTable_ = true;
+    return nameToken;
+  }
+  const WordPtr name = id->word();
+  const Location at = nameToken->location();
+
+  skipBlanks();
+  std::string value;
+  for (;;) {
+    const int c = cs->look;
+    if (c == '\n' || c < -128)
+      break;
+    if (c == ';') {
+      skipLineComment();
+    } else if (c == '/') {
+      getChar();
+      if (cs->look == '*') {
+        getChar();
+        skipBlockComment();
+        value += ' ';
+      } else if (cs->look == '/') {
+        skipLineComment();
+      } else {
+        value += '/';
+      }
+    } else if (c == '"') {
+      getChar();
+      std::string bytes;
+      readStringBody(bytes);
+      value += '"';
+      value += bytes;
+      value += '"';
+    } else if (c == '\\') {
+      getChar();
+      while (cs->look == '\r')
+        getChar();
+      if (cs->look == '\n') {
+        getChar();
+        value += ' ';
+      } else {
+        value += '\\';
+      }
+    } else {
+      value += static_cast<char>(c);
+      getChar();
+    }
+  }
+
+  if (cs->look == '\n' || cs->look == END_OF_FILE) {
+    auto it = alias.find(name);
+    if (it == alias.end()) {
+      auto fresh = std::make_shared<Alias>();
+      fresh->location = at;
+      fresh->value = std::move(value);
+      fresh->applyed = 0;
+      alias.emplace(name, std::move(fresh));
+    } else if (it->second->applyed != 0) {
+      // The statement comes from the alias's own replacement text; changing
+      // the text being replayed is refused.
+      messageList_.addError(at, "alias '" + name->text() +
+                                    "' can't be redefined while it is being replaced");
+    } else {
+      Alias& old = *it->second;
+      messageList_.addWarning(at, "alias '" + name->text() + "' is redefined");
+      messageList_.addNote(old.location,
+                           "this is the location of the previous alias '" + name->text() +
+                               "' definition",
+                           at.throughLine);
+      old.location = at;
+      old.value = std::move(value);
+      old.applyed = 0;
+    }
+  }
+  enableAliasTable_ = true;
+  return scan();
+}

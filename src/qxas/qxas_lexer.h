@@ -59,6 +59,11 @@ public:
   // identifier found here is replaced by the tokens of its text.
   std::unordered_map<WordPtr, std::shared_ptr<Alias>, WordHash> alias;
 
+  // Reads the rest of an `.alias NAME text` statement (the parser has just
+  // consumed ".alias"), defines or redefines NAME, and returns the next
+  // token, normally the end of line of the statement.
+  TokenPtr formAndSetAliasValue();
+
   // The character an escape letter stands for: '0' 0, 'a' 7, 'b' 8, 'f' 12,
   // 'n' 10, 'r' 13, 't' 9, 'v' 11; any other character stands for itself.
   static int getEscapeSequenceCode(int c);

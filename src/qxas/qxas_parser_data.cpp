@@ -45,6 +45,6 @@ void Parser::parseSubsectionDirective(const Location&) {
 }
 
 void Parser::parseAlignDirective(bool isPowerOfTwo, const Location&) {
-  mCuData->messageList.addError(mLook->location(), std::string("unsupported directive '") + isPowerOfTwo ? ".p2align" : ".align" + "'");
+  mCuData->messageList.addError(mLook->location(), std::string("unsupported directive '") + (isPowerOfTwo ? ".p2align" : ".align") + "'");
   move('\n');
 }
