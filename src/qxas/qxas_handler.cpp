@@ -38,11 +38,21 @@ int Handler::make(const Options& options) {
   CompilationUnitData cuData;
   if (!initCompilationUnitData(options, &cuData))
     return 1;
+  auto stop = [&cuData]() {
+    cuData.messageList.print(std::cerr);
+    return cuData.messageList.errorCount();
+  };
   {
     Parser parser(options, &cuData);
     parser.parse();
   }
-  // The stages after parsing are not wired in yet: no object file is written.
-  cuData.messageList.print(std::cerr);
-  return cuData.messageList.errorCount();
+  if (cuData.messageList.errorCount() != 0)
+    return stop();
+  cuData.sectab->form();
+  if (cuData.messageList.errorCount() != 0)
+    return stop();
+  // The stages after layout are not wired in yet: no object file is written.
+  if (options.do_verbose)
+    cuData.sectab->print(std::cout);
+  return stop();
 }
