@@ -110,6 +110,23 @@ protected:
   void parseTypeDirective(const Location& location);
   void parseLcommDirective(const Location& location);
   void parseCommDirective(const Location& location);
+  // Helpers of the data, section and symbol directives.
+  // The value of an operand needed at once (no reals); false when it is not
+  // absolute, which has been reported.
+  bool evalAbsolute(Expression* expression, int64_t* result);
+  void parseLeb128List(bool isSigned);
+  // An optional subsection number: 0 when absent, bad or negative.
+  uint64_t parseSubsectionNumber();
+  // "name ," of the symbol directives; null (line skipped) on an error.
+  SymbolPtr parseSymbolPrologue(Location* nameLocation);
+  // The size operand of .lcomm and .comm; null (line skipped) when the
+  // directive is refused.
+  ExpressionPtr parseCommonSize(uint64_t* size);
+  // .lcomm's allocation: a label at a fresh aligned block of ".bss" followed
+  // by `size` zero bytes.
+  void allocateInBss(Symbol* symbol, ExpressionPtr sizeExpression, uint64_t size, uint32_t align,
+                     const Location& nameLocation);
+  Section* fixedSection(const char* name);
   // Conditional assembly.
   void parseIfe(const TerminatedDirective* directive);
   void parseIfd(bool isIfdef);
