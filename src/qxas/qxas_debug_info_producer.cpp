@@ -482,14 +482,18 @@ bool SrcDebugInfoProducer::transformToDiskForm(const std::vector<DwarfTextSectio
       return fail("internal as error (.file, .loc)");
   }
 
-  if (isLineInfo())
+  if (isLineInfo()) {
+    // A section listed twice still gets one sequence.
+    std::vector<bool> written(mDwarfLineList.size(), false);
     for (const DwarfTextSection& section : sections) {
       auto found = mDwarfLineIndex.find(section.name);
-      if (found == mDwarfLineIndex.end())
+      if (found == mDwarfLineIndex.end() || written[found->second])
         continue;
+      written[found->second] = true;
       if (!addSequence(section, mDwarfLineList[found->second].second))
         return false;
     }
+  }
 
   if (!finish())
     return false;

@@ -43,7 +43,8 @@ struct DwarfSectionRequest {
 // index of the section's own symbol: libdwarf writes it into the relocations
 // it makes against that section (for example the offset of the line program in
 // ".debug_info"). For a relocation section `symbolIndex` is left 0. A negative
-// return refuses the section, and the transform then fails.
+// return refuses the section, and the transform then fails. The callback runs
+// inside libdwarf and must not throw.
 using DwarfSectionCallback =
     std::function<int(const DwarfSectionRequest& request, uint64_t& symbolIndex)>;
 

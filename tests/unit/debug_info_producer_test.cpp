@@ -441,7 +441,6 @@ TEST_F(DebugInfoProducerTest, CompileUnitNamesThePrimaryFile) {
   SrcDebugInfoProducer p("sub/prog.s", DebugInfoProducer::kTargetLittleEndian);
   ASSERT_TRUE(p.addFile(1, "prog.c"));
   ASSERT_TRUE(p.transformToDiskForm({}, recorder.callback())) << p.lastError();
-  std::string cwd = FileStat(".").absoluteFilePath();
   EXPECT_EQ(p.fileName(), "prog.s");
   EXPECT_EQ(p.compDir(), FileStat("sub/prog.s").absolutePath());
   EXPECT_EQ(p.compDir().back(), '/');
@@ -596,9 +595,11 @@ TEST_F(DebugInfoProducerTest, TwoSectionsTwoSequencesInSectionOrder) {
   ASSERT_TRUE(row(p, text, 0, 1, 1));
   ASSERT_TRUE(row(p, text2, 4, 1, 51));
   ASSERT_TRUE(row(p, text, 12, 1, 3));
+  // A section without rows gets no sequence; one listed twice gets one.
   WordPtr unused = words.get(".text.unused");
-  ASSERT_TRUE(p.transformToDiskForm({{text, 0, 4, 16}, {unused, 0, 5, 8}, {text2, 0, 6, 8}},
-                                    recorder.callback()))
+  ASSERT_TRUE(p.transformToDiskForm(
+      {{text, 0, 4, 16}, {unused, 0, 5, 8}, {text2, 0, 6, 8}, {text, 0, 4, 16}},
+      recorder.callback()))
       << p.lastError();
   std::map<int64_t, std::string> s = collect(p);
   LineTable t = decodeLine(s[kLineIndex]);
