@@ -1,5 +1,7 @@
 #include "qxas_j6_arch_semantic.h"
 
+#include "qxas_compilation_unit_data.h"
+
 #include "qxas_arch_command.h"
 #include "qxas_data.h"
 #include "qxas_j6_arch_command_argument.h"
@@ -88,3 +90,6 @@ void J6ArchSemantic::checkCommandArgs(const ArchCommand& cmd) {
     // Value arguments and unparsable ones: nothing to check.
   }
 }
+
+J6ArchSemantic::J6ArchSemantic(CompilationUnitData* cuData)
+    : J6ArchSemantic(cuData->sectab.get(), cuData->arch.get(), &cuData->messageList) {}

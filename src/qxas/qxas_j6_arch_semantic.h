@@ -17,6 +17,7 @@ class J6ArchSemantic : public ArchSemantic {
 public:
   // arch must be the run's J6Architecture.
   J6ArchSemantic(Sectab* sectab, Architecture* arch, MessageList* messageList);
+  explicit J6ArchSemantic(CompilationUnitData* cuData);
 
   // Checks every command of the section in section order and records it in
   // the ring; reports a paragraph whose commands are split by data,

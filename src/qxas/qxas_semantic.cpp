@@ -1,5 +1,7 @@
 #include "qxas_semantic.h"
 
+#include "qxas_compilation_unit_data.h"
+
 #include "qxas_section.h"
 
 #include <cassert>
@@ -19,3 +21,6 @@ void Semantic::check() {
       checkDataSection(&sec);
   }
 }
+
+Semantic::Semantic(CompilationUnitData* cuData)
+    : Semantic(cuData->sectab.get(), cuData->arch.get(), &cuData->messageList) {}

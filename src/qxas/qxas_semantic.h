@@ -6,6 +6,7 @@
 #pragma once
 
 class Architecture;
+class CompilationUnitData;
 class MessageList;
 class Section;
 class Sectab;
@@ -14,6 +15,8 @@ class Semantic {
 public:
   // None of the pointers may be null; none is owned.
   Semantic(Sectab* sectab, Architecture* arch, MessageList* messageList);
+  // Over the run's section table, target and message list.
+  explicit Semantic(CompilationUnitData* cuData);
   virtual ~Semantic();
   Semantic(const Semantic&) = delete;
   Semantic& operator=(const Semantic&) = delete;
