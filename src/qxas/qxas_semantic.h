@@ -1,0 +1,36 @@
+// The semantic check that runs once after parsing, before the sections are
+// formed: rules that need the whole program, such as the reach of switchboard
+// references across a paragraph. Semantic walks the section table and hands
+// every text and data section to the target's checks; findings are errors in
+// the run's message list, and the run stops after the check if there is one.
+#pragma once
+
+class Architecture;
+class CompilationUnitData;
+class MessageList;
+class Section;
+class Sectab;
+
+class Semantic {
+public:
+  // None of the pointers may be null; none is owned.
+  Semantic(Sectab* sectab, Architecture* arch, MessageList* messageList);
+  // Over the run's section table, target and message list.
+  explicit Semantic(CompilationUnitData* cuData);
+  virtual ~Semantic();
+  Semantic(const Semantic&) = delete;
+  Semantic& operator=(const Semantic&) = delete;
+
+  virtual void checkTextSection(Section* sec) = 0;
+  virtual void checkDataSection(Section* sec) = 0;
+
+  // Visits the sections in table order: text sections go to
+  // checkTextSection, data sections to checkDataSection; uninitialised,
+  // absolute, common and all other sections are not checked.
+  void check();
+
+protected:
+  Sectab* const mSectab;
+  Architecture* const mArchitecture;
+  MessageList* const mMessageList;
+};
