@@ -8,9 +8,9 @@
 // depth of nesting costs memory on that stack and never native stack.
 #include "qxas_parser.h"
 
+#include "qxas_absolute_expression_fallback.h"
 #include "qxas_architecture.h"
 #include "qxas_compilation_unit_data.h"
-#include "qxas_absolute_expression_fallback.h"
 #include "qxas_instruction.h"
 
 #include <cassert>
@@ -35,22 +35,29 @@ bool Parser::parseIfe(const Directive* directive) {
   // negative real has the sign bit set.
   switch (directive->tag()) {
   case Instruction::DRV_IFNE:
-  case Instruction::DRV_ELSEIF: return value != 0;
-  case Instruction::DRV_IFEQ: return value == 0;
-  case Instruction::DRV_IFGE: return value >= 0;
-  case Instruction::DRV_IFGT: return value > 0;
-  case Instruction::DRV_IFLE: return value <= 0;
-  case Instruction::DRV_IFLT: return value < 0;
-  default: assert(false && "unhandled directive"); return false;
+  case Instruction::DRV_ELSEIF:
+    return value != 0;
+  case Instruction::DRV_IFEQ:
+    return value == 0;
+  case Instruction::DRV_IFGE:
+    return value >= 0;
+  case Instruction::DRV_IFGT:
+    return value > 0;
+  case Instruction::DRV_IFLE:
+    return value <= 0;
+  case Instruction::DRV_IFLT:
+    return value < 0;
+  default:
+    assert(false && "unhandled directive");
+    return false;
   }
 }
 
 // .ifdef symbol | .ifndef symbol | .ifnotdef symbol
 bool Parser::parseIfd(bool isIfdef) {
   if (tag() != Token::TAG_ID) {
-    mCuData->messageList.addError(mLook->location(),
-                                  std::string("invalid identifier for '") +
-                                      (isIfdef ? ".ifdef" : ".ifndef") + "'");
+    mCuData->messageList.addError(mLook->location(), std::string("invalid identifier for '") +
+                                                         (isIfdef ? ".ifdef" : ".ifndef") + "'");
     return false;
   }
   // Looked up without creating it: asking does not make a name a symbol.
@@ -100,14 +107,30 @@ void Parser::parseTerminatedDirective(const TerminatedDirective* directive,
   case Instruction::DRV_IFGE:
   case Instruction::DRV_IFGT:
   case Instruction::DRV_IFLE:
-  case Instruction::DRV_IFLT: holds = parseIfe(directive); break;
-  case Instruction::DRV_IFDEF: holds = parseIfd(true); break;
-  case Instruction::DRV_IFNDEF: holds = parseIfd(false); break;
-  case Instruction::DRV_IFB: holds = parseIfb(true); break;
-  case Instruction::DRV_IFNB: holds = parseIfb(false); break;
-  case Instruction::DRV_IFEQS: holds = parseIfeqs(true); break;
-  case Instruction::DRV_IFNES: holds = parseIfeqs(false); break;
-  default: assert(false && "unhandled directive"); break;
+  case Instruction::DRV_IFLT:
+    holds = parseIfe(directive);
+    break;
+  case Instruction::DRV_IFDEF:
+    holds = parseIfd(true);
+    break;
+  case Instruction::DRV_IFNDEF:
+    holds = parseIfd(false);
+    break;
+  case Instruction::DRV_IFB:
+    holds = parseIfb(true);
+    break;
+  case Instruction::DRV_IFNB:
+    holds = parseIfb(false);
+    break;
+  case Instruction::DRV_IFEQS:
+    holds = parseIfeqs(true);
+    break;
+  case Instruction::DRV_IFNES:
+    holds = parseIfeqs(false);
+    break;
+  default:
+    assert(false && "unhandled directive");
+    break;
   }
   if (!holds)
     skipConditionalBlock();
@@ -129,10 +152,8 @@ bool Parser::checkElseDirective(const Directive* directive, const Location& loca
   if (directive->tag() == Instruction::DRV_ELSEIF) {
     if (block.mHasElse) {
       messages.addError(location, "'.elseif' after '.else'");
-      messages.addNote(block.mElseLocation, "here is the previous '.else'",
-                       location.throughLine);
-      messages.addNote(block.mLocation,
-                       "here is the previous '" + block.mTD->asString() + "'",
+      messages.addNote(block.mElseLocation, "here is the previous '.else'", location.throughLine);
+      messages.addNote(block.mLocation, "here is the previous '" + block.mTD->asString() + "'",
                        location.throughLine);
     }
     // A part of the block has been assembled: the condition is not looked at.
@@ -159,8 +180,7 @@ void Parser::parseElseDirective(const Directive* directive, const Location& loca
 
 // .endif
 void Parser::parseEndifDirective(const Location& location) {
-  if (curTerminator.empty() ||
-      curTerminator.back().mTD->terminatingTag() != Instruction::DRV_ENDIF)
+  if (curTerminator.empty() || curTerminator.back().mTD->terminatingTag() != Instruction::DRV_ENDIF)
     mCuData->messageList.addError(location, "'.endif' without matching '.if'");
   else
     curTerminator.pop_back();
@@ -179,14 +199,17 @@ void Parser::skipConditionalBlock() {
   for (;;) {
     const Directive* found = nullptr;
     switch (skipLines(depth, true, found)) {
-    case skELSE: isNewLine(); return;
+    case skELSE:
+      isNewLine();
+      return;
     case skELSEIF:
       if (parseIfe(found))
         return;
       skipLine();
       break; // on to the next part
     case skCLOSED:
-    case skEOF: return;
+    case skEOF:
+      return;
     }
   }
 }
@@ -203,10 +226,16 @@ void Parser::skipToCurrentTerminator() {
 Parser::SkipEnd Parser::skipLines(size_t depth, bool stopAtElse, const Directive*& found) {
   for (;;) {
     switch (tag()) {
-    case Token::TAG_EOF: eval__EOF__(mLook->location()); return skEOF;
-    case Token::TAG_EOD: return skEOF;
-    case Token::TAG_ID: break;
-    default: skipLine(); continue;
+    case Token::TAG_EOF:
+      eval__EOF__(mLook->location());
+      return skEOF;
+    case Token::TAG_EOD:
+      return skEOF;
+    case Token::TAG_ID:
+      break;
+    default:
+      skipLine();
+      continue;
     }
     const WordPtr name = mLook->toId()->word();
     const Location location = mLook->location();
@@ -245,9 +274,15 @@ void Parser::skipDirective(const Directive* directive, const Location& location)
     return;
   }
   switch (directive->tag()) {
-  case Instruction::DRV_ENDIF: parseEndifDirective(location); break;
+  case Instruction::DRV_ENDIF:
+    parseEndifDirective(location);
+    break;
   case Instruction::DRV_ELSE:
-  case Instruction::DRV_ELSEIF: checkElseDirective(directive, location); break;
-  default: move('\n'); break; // no other directive has an effect in skipped text
+  case Instruction::DRV_ELSEIF:
+    checkElseDirective(directive, location);
+    break;
+  default:
+    move('\n');
+    break; // no other directive has an effect in skipped text
   }
 }

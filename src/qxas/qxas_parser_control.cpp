@@ -4,8 +4,8 @@
 // (.include).
 #include "qxas_parser.h"
 
-#include "qxas_compilation_unit_data.h"
 #include "qxas_absolute_expression_fallback.h"
+#include "qxas_compilation_unit_data.h"
 #include "qxas_instruction.h"
 
 #include <iostream>
@@ -25,9 +25,8 @@ constexpr int64_t kFailWarningThreshold = 500;
 // .include "file"
 void Parser::parseIncludeDirective(const Location&) {
   if (tag() != Token::TAG_STRING) {
-    mCuData->messageList.addError(mLook->location(),
-                                  "expected name of file in double qoutes; got '" + lookText() +
-                                      "'");
+    mCuData->messageList.addError(
+        mLook->location(), "expected name of file in double qoutes; got '" + lookText() + "'");
     move('\n');
     return;
   }
@@ -37,8 +36,7 @@ void Parser::parseIncludeDirective(const Location&) {
   if (!isNewLine())
     return;
   if (mLexer->fileDepth() >= kMaxIncludeDepth) {
-    mCuData->messageList.addError(nameLocation,
-                                  "too deeply nested .include of '" + fileName + "'");
+    mCuData->messageList.addError(nameLocation, "too deeply nested .include of '" + fileName + "'");
     return;
   }
   // The included file's statements, and after them the rest of this file,
@@ -81,8 +79,7 @@ void Parser::parseErrorDirective() {
 // .warning ["text"]
 void Parser::parseWarningDirective() {
   if (tag() == '\n') {
-    mCuData->messageList.addWarning(mLook->location(),
-                                    ".warning directive invoked in source file");
+    mCuData->messageList.addWarning(mLook->location(), ".warning directive invoked in source file");
     return;
   }
   if (isNotString()) {

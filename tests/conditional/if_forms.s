@@ -101,8 +101,17 @@ here:
         .ifdef nowhere
         .print "never"
         .endif
+; A name only referenced so far is not defined.
+        .long ref_only
+        .ifdef ref_only
+        .print "never"
+        .endif
+        .ifndef ref_only
+        .print "ifndef referenced"
+        .endif
 ; CHECK-NEXT: ifdef label
 ; CHECK-NEXT: ifnotdef unknown
+; CHECK-NEXT: ifndef referenced
 
 ; .ifb sees only the end of line; a comment is blank. The operand of .ifnb
 ; is not parsed, so any text will do.
