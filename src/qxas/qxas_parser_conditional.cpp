@@ -8,7 +8,7 @@
 // depth of nesting costs memory on that stack and never native stack.
 #include "qxas_parser.h"
 
-#include "qxas_absolute_expression_fallback.h"
+#include "qxas_expression_calculator.h"
 #include "qxas_architecture.h"
 #include "qxas_compilation_unit_data.h"
 #include "qxas_instruction.h"

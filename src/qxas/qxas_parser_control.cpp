@@ -4,7 +4,7 @@
 // (.include).
 #include "qxas_parser.h"
 
-#include "qxas_absolute_expression_fallback.h"
+#include "qxas_expression_calculator.h"
 #include "qxas_compilation_unit_data.h"
 #include "qxas_instruction.h"
 
