@@ -227,7 +227,10 @@ RSS_HELPER = ("import resource, subprocess, sys\n"
 
 
 def peak_rss(cmd):
-    """Peak resident set size of one run, in bytes."""
+    """Peak resident set size of one run, in bytes. Without /usr/bin/time the
+    figure comes from a Python helper; a child forked from Python keeps the
+    helper's own peak (some 10 MB) as its floor, which matters only for small
+    sources."""
     if os.access("/usr/bin/time", os.X_OK):
         r = subprocess.run(["/usr/bin/time", "-v"] + cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                            text=True, errors="replace")
@@ -346,10 +349,12 @@ def report(args, rows, cg_rows, failures, check_failures):
     out = []
     w = out.append
     w("## Results\n")
-    w("Command: `%s`\n" % " ".join(["bench/run.py"] + args.argv))
+    shownArgs = [a for i, a in enumerate(args.argv)
+                 if not a.startswith("--report") and (i == 0 or args.argv[i - 1] != "--report")]
+    w("Command: `%s`\n" % " ".join(["bench/run.py"] + shownArgs))
     w("Machine: %s; %s; qx-as-j6: %s\n" % (
         platform_line(), tool_version([args.gas, "--version"]),
-        args.qxas if args.have_qx else "not found (%s)" % args.qxas))
+        shown(args.qxas) if args.have_qx else "not used (%s)" % ("--gas-only" if args.gas_only else "not found")))
     for mode in args.modes:
         mrows = [r for r in rows if r["mode"] == mode]
         if not mrows:
@@ -400,6 +405,12 @@ def report(args, rows, cg_rows, failures, check_failures):
     for p in problems:
         w("- " + p)
     return "\n".join(out) + "\n"
+
+
+def shown(path):
+    """A path as the report shows it: relative to the checkout when inside it."""
+    rel = os.path.relpath(path, ROOT)
+    return path if rel.startswith("..") else rel
 
 
 def platform_line():
