@@ -294,6 +294,8 @@ def bench_one(args, mode, lines, failures):
             row["bytes"] = "differ" if problems else "same"
             failures += ["%s %d: qx-as-j6 vs GNU as: %s" % (mode, lines, p) for p in problems]
 
+    if args.compare_only:
+        return row
     cmds = [c for c in (qx, gas) if c]
     times = time_commands(args, cmds)
     if qx:
@@ -456,6 +458,8 @@ def main():
     ap.add_argument("--check-lines", type=int, default=20000,
                     help="source size of the generator self-check (default: %(default)s)")
     ap.add_argument("--check-only", action="store_true", help="run the generator self-check and stop")
+    ap.add_argument("--compare-only", action="store_true",
+                    help="run and compare the assemblers on every source, without timing or memory")
     ap.add_argument("--report", help="also write the Markdown report to this file")
     ap.add_argument("-q", "--quiet", action="store_true")
     argv = sys.argv[1:]
