@@ -11,4 +11,9 @@ public:
   int make(const Options& options);
   // Seeds the run: the target, file 0 and the fixed sections.
   bool initCompilationUnitData(const Options& options, CompilationUnitData* cuData);
+  // Evaluates every expression stored in section data, now that all symbols
+  // are known and the sections are formed.
+  void calculateSectionExpressions(CompilationUnitData* cuData);
+  // Evaluates every symbol's size and value and settles default bindings.
+  void calculateSymbolValues(CompilationUnitData* cuData);
 };

@@ -17,8 +17,8 @@
         .byte
 ; LIST-NEXT: 00000006: 0
         .short -1, later
-; LIST-NEXT: 00000007: -1
-; LIST-NEXT: 00000009: later
+; LIST-NEXT: 00000007: 0xffffffffffffffff
+; LIST-NEXT: 00000009: <.text: 0x2a>
         .long 0f1.5, 7
 ; LIST-NEXT: 0000000B: 0f1.5
 ; LIST-NEXT: 0000000F: 7

@@ -17,7 +17,7 @@
         .equ x, 2
         .set x, x+1
         .equiv e, x
-        .byte 1
+g1:     .byte 1
         .lcomm buf, 3
         .lcomm buf2, 0x100000002
 ; MSG: symbols.s:[[#@LINE-1]]:22: warning: size (4294967298) is too big; truncated to 2
