@@ -4,521 +4,723 @@
 #include "qxas_message_list.h"
 #include "qxas_section.h"
 #include "qxas_symbol.h"
-#include "qxas_token.h"
 
 #include <cassert>
+#include <cmath>
 #include <cstring>
-#include <deque>
 #include <limits>
 
 namespace {
 
-// Symbol definitions reduced inside each other (x defined by y defined by
-// z ...) nest the calculator's own calls; past this depth the reference is
-// an error instead of a stack overflow.
-constexpr int kMaxDefinitionDepth = 1000;
+// Operator codes beyond the one-character ones (the lexer's token tags).
+enum : int {
+  OP_EQ = 262,
+  OP_GE = 263,
+  OP_LE = 264,
+  OP_AND = 265,
+  OP_OR = 266,
+  OP_NE = 267,
+  OP_SHL = 268,
+  OP_SHR = 269,
+};
 
-double asDouble(int64_t bits) {
+const char* const BAD_EXPRESSION = "error: bad or irreducible expression";
+const char* const DIVISION_BY_ZERO = "division by zero in expression";
+const char* const INVALID_TYPES = "invalid operand types for binary operator%";
+const char* const INVALID_TYPE_NOT = "invalid operand type for infix operator~";
+
+double bitsToDouble(int64_t bits) {
   double d;
   std::memcpy(&d, &bits, sizeof d);
   return d;
 }
 
-int64_t asBits(double d) {
+int64_t doubleToBits(double d) {
   int64_t bits;
   std::memcpy(&bits, &d, sizeof bits);
   return bits;
 }
 
-int64_t wrapAdd(int64_t a, int64_t b) {
-  return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
-}
-int64_t wrapSub(int64_t a, int64_t b) {
-  return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
-}
-int64_t wrapMul(int64_t a, int64_t b) {
-  return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
+// Integer arithmetic wraps: it is done on the unsigned pattern.
+int64_t wrap(uint64_t value) { return static_cast<int64_t>(value); }
+uint64_t bits(int64_t value) { return static_cast<uint64_t>(value); }
+
+int64_t truth(bool value) { return value ? -1 : 0; }
+
+// Arithmetic right shift without relying on how the compiler shifts a
+// negative number.
+int64_t shiftRight(int64_t value, uint64_t count) {
+  const unsigned s = static_cast<unsigned>(count & 63);
+  return value >= 0 ? value >> s : ~(~value >> s);
 }
 
-int64_t shiftRightArithmetic(int64_t value, unsigned count) {
-  uint64_t u = static_cast<uint64_t>(value);
-  if (count == 0)
-    return value;
-  uint64_t shifted = u >> count;
-  if (value < 0)
-    shifted |= ~(~uint64_t(0) >> count);
-  return static_cast<int64_t>(shifted);
+// A quotient that never divides by zero, so no floating-point trap or
+// sanitizer check can fire: only a -0.0 divisor reaches here with a zero.
+double divide(double l, double r) {
+  if (r != 0.0)
+    return l / r;
+  if (std::isnan(l) || l == 0.0)
+    return std::numeric_limits<double>::quiet_NaN();
+  const bool negative = std::signbit(l) != std::signbit(r);
+  return negative ? -std::numeric_limits<double>::infinity()
+                  : std::numeric_limits<double>::infinity();
 }
 
-// Single precision of a double; values beyond its range become infinities
-// (a plain conversion of those is undefined).
-float toFloat(double d) {
-  if (d > std::numeric_limits<float>::max())
+// Double to single precision with the rounding of the hardware, but without
+// the undefined behaviour of converting a value beyond the float range:
+// those round to infinity, as IEEE 754 says.
+float toSingle(double d) {
+  if (std::isnan(d))
+    return std::signbit(d) ? -std::numeric_limits<float>::quiet_NaN()
+                           : std::numeric_limits<float>::quiet_NaN();
+  // Half a unit in the last place above the largest float: from here on
+  // round-to-nearest gives infinity.
+  const double overflow = 0x1.ffffffp127;
+  if (d >= overflow)
     return std::numeric_limits<float>::infinity();
-  if (d < -std::numeric_limits<float>::max())
+  if (d <= -overflow)
     return -std::numeric_limits<float>::infinity();
   return static_cast<float>(d);
 }
 
-enum OperandKind { kABS, kSECTION, kSYMBOL, kOTHER };
+enum class OperandKind : uint8_t { ABSOLUTE, SECTION, SYMBOL, OTHER };
 
 OperandKind kindOf(const ENode* node) {
-  if (node->isNumber())
-    return static_cast<const ENNode*>(node)->getSection()->isAbs() ? kABS : kSECTION;
-  if (node->isSymbol())
-    return kSYMBOL;
-  return kOTHER;
+  switch (node->kind()) {
+  case ENode::NUMBER:
+    return static_cast<const ENNode*>(node)->getSection()->isAbs() ? OperandKind::ABSOLUTE
+                                                                   : OperandKind::SECTION;
+  case ENode::SYMBOL:
+    return OperandKind::SYMBOL;
+  case ENode::OPERATOR:
+    break;
+  }
+  return OperandKind::OTHER;
+}
+
+ENNode* asNumber(const ENodePtr& node) { return static_cast<ENNode*>(node.get()); }
+ESNode* asSymbol(const ENodePtr& node) { return static_cast<ESNode*>(node.get()); }
+EONode* asOperator(const ENodePtr& node) { return static_cast<EONode*>(node.get()); }
+
+// Folds the constant a symbol node carried into the value substituted for
+// it (a reference reduced to "x+4" and re-resolved once x is known).
+void addOffset(ENode* node, int64_t offset) {
+  if (offset == 0)
+    return;
+  if (node->isSymbol()) {
+    auto* symbol = static_cast<ESNode*>(node);
+    symbol->setOffset(wrap(bits(symbol->offset()) + bits(offset)));
+  } else if (node->isNumber()) {
+    auto* number = static_cast<ENNode*>(node);
+    if (number->isRealNumber())
+      number->setValue(doubleToBits(bitsToDouble(number->value()) + static_cast<double>(offset)),
+                       true);
+    else
+      number->setValue(wrap(bits(number->value()) + bits(offset)), false);
+  }
 }
 
 } // namespace
+
+// ExpressionCalculator
 
 ExpressionCalculator::ExpressionCalculator(Section* absSection, Symtab* symtab,
                                            MessageList* messageList)
     : mAbsSection(absSection), mSymtab(symtab), mMessageList(messageList) {
   assert(absSection && "absSection: null pointer");
   assert(symtab && "symtab: null pointer");
+  assert(messageList && "messageList: null pointer");
 }
 
 bool ExpressionCalculator::calculate(Expression* expression, Section* savedSection,
                                      bool isPrintError) {
+  assert(expression && "expression: null pointer");
+  assert(mWork.empty() && "expression calculator is not reentrant");
   mIsPrintError = isPrintError;
   mSavedSection = savedSection;
-  return calculate_(expression);
-}
-
-bool ExpressionCalculator::calculate_(Expression* expression) {
-  if (expression->isCalculated())
-    return true;
-  mExprStack.push_back(expression);
-  expression->setIsCalculating(true);
-  bool ok = false;
-  ENodePtr root = reduce(expression->eNode(), ok);
-  expression->setENode(std::move(root));
-  expression->setIsCalculating(false);
-  expression->setIsCalculated(ok);
-  mExprStack.pop_back();
-  return ok;
-}
-
-// Operator nodes are walked with an explicit stack: a long chain such as
-// a+b+c+... is deep on its left and must not cost a stack frame per term.
-// The left operand is reduced with the caller's flag, the right one with a
-// fresh flag; an operator is computed only when both came out ok.
-ENodePtr ExpressionCalculator::reduce(ENodePtr root, bool& ok) {
-  struct Frame {
-    std::shared_ptr<EONode> op;
-    bool* ok;
-    bool rightOk;
-    bool onRight;
-  };
-  std::deque<Frame> frames; // a deque keeps &rightOk valid as frames are pushed
-  ENodePtr current = std::move(root);
-  bool* currentOk = &ok;
-  for (;;) {
-    while (current->isOperator()) {
-      auto op = std::static_pointer_cast<EONode>(current);
-      frames.push_back(Frame{op, currentOk, false, false});
-      current = op->left();
-      assert(current && "operator without operand");
-    }
-    ENodePtr result = reduceLeaf(current, *currentOk);
-    for (;;) {
-      if (frames.empty())
-        return result;
-      Frame& frame = frames.back();
-      if (!frame.onRight) {
-        frame.op->setLeft(std::move(result));
-        if (frame.op->right()) {
-          frame.onRight = true;
-          current = frame.op->right();
-          currentOk = &frame.rightOk;
-          break; // descend into the right operand
-        }
-      } else {
-        frame.op->setRight(std::move(result));
-        *frame.ok = *frame.ok && frame.rightOk;
-      }
-      result = *frame.ok ? compute(frame.op, *frame.ok) : frame.op;
-      frames.pop_back();
-    }
-  }
-}
-
-ENodePtr ExpressionCalculator::reduceLeaf(const ENodePtr& node, bool& ok) {
-  if (node->isNumber()) {
-    ok = true;
-    return node;
-  }
-  assert(node->isSymbol() && "unknown expression node");
-  auto ref = std::static_pointer_cast<ESNode>(node);
-  Expression* definition = calculate(ref->symName(), ref->valueIndex(), ok);
-  if (!definition)
-    return node;
-  const ENodePtr& root = definition->eNode();
-  if (root->isNumber()) {
-    const ENNode* number = static_cast<const ENNode*>(root.get());
-    const Section* section = number->getSection();
-    bool keepSymbolic = (section->flags() & sfM) != sfN;
-    if (mWeakSymbolic && !section->isAbs() && !section->isCommon()) {
-      SymbolPtr symbol = mSymtab->getExistingSymbol(ref->symName());
-      keepSymbolic = keepSymbolic || (symbol && symbol->bind() == sbWEAK);
-    }
-    if (keepSymbolic) {
-      ok = true;
-      return node;
-    }
-  }
-  ENodePtr copy = CopyENodeTree(root);
-  // A reference that already carries an offset (it stayed symbolic in an
-  // earlier pass and has been resolved since) keeps it.
-  if (ref->offset() != 0) {
-    if (copy->isNumber()) {
-      auto number = std::static_pointer_cast<ENNode>(copy);
-      if (number->getSection()->isAbs() && number->isRealNumber()) {
-        ok = false;
-        setError(std::string("invalid operand types for binary operator%"));
-        return node;
-      }
-      number->setValue(wrapAdd(number->value(), ref->offset()), number->dataBlock());
-    } else if (copy->isSymbol()) {
-      auto symbol = std::static_pointer_cast<ESNode>(copy);
-      symbol->setOffset(wrapAdd(symbol->offset(), ref->offset()));
-    }
-  }
-  return copy;
+  startExpression(expression);
+  run();
+  return expression->isCalculated();
 }
 
 Expression* ExpressionCalculator::calculate(WordPtr symbolName, uint64_t valueIndex, bool& isOk) {
+  assert(mWork.empty() && "expression calculator is not reentrant");
   SymbolPtr symbol = getExistingSymbol(*mSymtab, symbolName);
-  Expression* definition = symbol->value(valueIndex);
-  if (!definition) {
-    isOk = true; // undefined here: the reference stays symbolic
-    return nullptr;
-  }
-  if (definition->isCalculating()) {
-    if (mIsPrintError)
-      mMessageList->addError(definition->location(), "symbol definition loop encountered at '" +
-                                                         symbolName->text() + "'");
+  startSymbolStep(symbol.get(), valueIndex);
+  run();
+  if (mOutcome == Outcome::SET)
+    isOk = true;
+  else if (mOutcome == Outcome::CLEAR)
     isOk = false;
-    return nullptr;
-  }
-  if (!definition->isCalculated()) {
-    if (mDefinitionDepth >= kMaxDefinitionDepth) {
-      if (mIsPrintError)
-        mMessageList->addError(definition->location(), "symbol definitions nested too deeply at '" +
-                                                           symbolName->text() + "'");
-      isOk = false;
-      return nullptr;
-    }
-    Section* saved = mSavedSection;
-    mSavedSection = nullptr; // a definition is reduced on its own
-    ++mDefinitionDepth;
-    calculate_(definition);
-    --mDefinitionDepth;
-    mSavedSection = saved;
-  }
-  if (!definition->isCalculated())
-    return nullptr; // its failure has been reported
-
-  if (definition->eNode()->isSymbol()) {
-    // Equated to another symbol plus an offset.
-    const ESNode* other = static_cast<const ESNode*>(definition->eNode().get());
-    SymbolPtr target = getExistingSymbol(*mSymtab, other->symName());
-    Section* targetSection = getResultSection(target->value());
-    if (!targetSection) {
-      isOk = true;
-      return definition;
-    }
-    if (targetSection->isCommon()) {
-      if (mIsPrintError)
-        mMessageList->addError(definition->location(), "'" + symbolName->text() +
-                                                           "' can't be equated to common symbol '" +
-                                                           other->symName()->text() + "'");
-      isOk = false;
-      return nullptr;
-    }
-    // The other symbol was undefined when this definition was reduced and
-    // is defined now: reduce the definition again against it.
-    if (mDefinitionDepth >= kMaxDefinitionDepth) {
-      isOk = false;
-      return nullptr;
-    }
-    Section* saved = mSavedSection;
-    mSavedSection = nullptr;
-    ++mDefinitionDepth;
-    definition->setIsCalculated(false);
-    calculate_(definition);
-    --mDefinitionDepth;
-    mSavedSection = saved;
-    if (!definition->isCalculated())
-      return nullptr;
-    if (definition->eNode()->isSymbol()) {
-      isOk = true;
-      return definition;
-    }
-  }
-
-  const ENNode* number = static_cast<const ENNode*>(definition->eNode().get());
-  isOk = true;
-  // A reference to a common symbol stays symbolic.
-  return number->getSection()->isCommon() ? nullptr : definition;
+  return mDefinition;
 }
 
-ENodePtr ExpressionCalculator::compute(const std::shared_ptr<EONode>& node, bool& ok) {
-  return node->isPrefix() ? computePrefix(node, ok) : computeInfix(node, ok);
-}
-
-ENodePtr ExpressionCalculator::computeInfix(const std::shared_ptr<EONode>& node, bool& ok) {
-  const ENodePtr& left = node->left();
-  const ENodePtr& right = node->right();
-  const int op = node->operation();
-  const OperandKind lk = kindOf(left.get());
-  const OperandKind rk = kindOf(right.get());
-  auto operandError = [&]() -> ENodePtr {
-    setError(node.get(), left.get(), right.get());
-    ok = false;
-    return node;
-  };
-
-  if (lk == kABS && rk == kABS) {
-    auto l = std::static_pointer_cast<ENNode>(left);
-    auto r = std::static_pointer_cast<ENNode>(right);
-    const bool real = l->isRealNumber() || r->isRealNumber();
-    const int64_t lv = l->value();
-    const int64_t rv = r->value();
-    const double ld = l->isRealNumber() ? asDouble(lv) : static_cast<double>(lv);
-    const double rd = r->isRealNumber() ? asDouble(rv) : static_cast<double>(rv);
-    auto integer = [&](int64_t value) -> ENodePtr {
-      l->setValue(value, false);
-      return l;
-    };
-    auto realResult = [&](double value) -> ENodePtr {
-      l->setValue(asBits(value), true);
-      return l;
-    };
-    auto typeError = [&]() -> ENodePtr {
-      setError(std::string("invalid operand types for binary operator%"));
-      ok = false;
-      return node;
-    };
-    switch (op) {
-    case '+': return real ? realResult(ld + rd) : integer(wrapAdd(lv, rv));
-    case '-': return real ? realResult(ld - rd) : integer(wrapSub(lv, rv));
-    case '*': return real ? realResult(ld * rd) : integer(wrapMul(lv, rv));
-    case '/':
-      if (rv == 0) {
-        setError(std::string("division by zero in expression"));
-        ok = false;
-        return node;
-      }
-      if (real)
-        return realResult(ld / rd);
-      if (lv == std::numeric_limits<int64_t>::min() && rv == -1)
-        return integer(lv);
-      return integer(lv / rv);
-    case '%':
-      if (real)
-        return typeError();
-      if (rv == 0) {
-        setError(std::string("division by zero in expression"));
-        ok = false;
-        return node;
-      }
-      if (rv == -1)
-        return integer(0);
-      return integer(lv % rv);
-    case '&': return real ? typeError() : integer(lv & rv);
-    case '|': return real ? typeError() : integer(lv | rv);
-    case '^': return real ? typeError() : integer(lv ^ rv);
-    case '!': return real ? typeError() : integer(~(lv ^ rv));
-    case Token::TAG_SHIFTLEFT:
-      return real ? typeError()
-                  : integer(static_cast<int64_t>(static_cast<uint64_t>(lv)
-                                                 << (static_cast<uint64_t>(rv) & 63)));
-    case Token::TAG_SHIFTRIGHT:
-      return real ? typeError()
-                  : integer(shiftRightArithmetic(lv, static_cast<unsigned>(rv & 63)));
-    case '<': return integer((real ? ld < rd : lv < rv) ? -1 : 0);
-    case '>': return integer((real ? ld > rd : lv > rv) ? -1 : 0);
-    case Token::TAG_LESSOREQUAL: return integer((real ? ld <= rd : lv <= rv) ? -1 : 0);
-    case Token::TAG_GREATEROREQUAL: return integer((real ? ld >= rd : lv >= rv) ? -1 : 0);
-    case Token::TAG_EQUAL: return integer(lv == rv ? -1 : 0);
-    case Token::TAG_NOTEQUAL: return integer(lv != rv ? -1 : 0);
-    case Token::TAG_LOGICALAND:
-    case Token::TAG_LOGICALOR: {
-      const bool lt = l->isRealNumber() ? ld != 0.0 : lv != 0;
-      const bool rt = r->isRealNumber() ? rd != 0.0 : rv != 0;
-      const bool value = op == Token::TAG_LOGICALAND ? (lt && rt) : (lt || rt);
-      return integer(value ? -1 : 0);
-    }
-    default: assert(false && "unknown operator"); return node;
-    }
-  }
-
-  if (lk == kABS && rk == kSECTION) {
-    auto l = std::static_pointer_cast<ENNode>(left);
-    auto r = std::static_pointer_cast<ENNode>(right);
-    if (op == '+' && !l->isRealNumber()) {
-      r->setValue(wrapAdd(r->value(), l->value()), r->dataBlock());
-      return r;
-    }
-    return operandError();
-  }
-
-  if (lk == kSECTION && rk == kABS) {
-    auto l = std::static_pointer_cast<ENNode>(left);
-    auto r = std::static_pointer_cast<ENNode>(right);
-    if (r->isRealNumber() || (op != '+' && op != '-'))
-      return operandError();
-    l->setValue(op == '+' ? wrapAdd(l->value(), r->value()) : wrapSub(l->value(), r->value()),
-                l->dataBlock());
-    return l;
-  }
-
-  if (lk == kSECTION && rk == kSECTION) {
-    auto l = std::static_pointer_cast<ENNode>(left);
-    auto r = std::static_pointer_cast<ENNode>(right);
-    if (op != '-')
-      return operandError();
-    Section* ls = l->getSection();
-    Section* rs = r->getSection();
-    if (l->dataBlock() == r->dataBlock()) {
-      l->setValue(wrapSub(l->value(), r->value()), mAbsSection->currentDataBlock());
-      return l;
-    }
-    if (ls == rs) {
-      if (!ls->isFormed()) {
-        setError();
-        ok = false;
-        return node;
-      }
-      int64_t lo = l->dataBlock()->offsetForAssemblingAddress(l->value());
-      int64_t ro = r->dataBlock()->offsetForAssemblingAddress(r->value());
-      l->setValue(wrapSub(lo, ro), mAbsSection->currentDataBlock());
-      return l;
-    }
-    if (rs == mSavedSection) {
-      setError();
-      ok = false;
-      return node;
-    }
-    return operandError();
-  }
-
-  if (lk == kSYMBOL && rk == kABS) {
-    auto l = std::static_pointer_cast<ESNode>(left);
-    auto r = std::static_pointer_cast<ENNode>(right);
-    if (r->isRealNumber() || (op != '+' && op != '-'))
-      return operandError();
-    l->setOffset(op == '+' ? wrapAdd(l->offset(), r->value()) : wrapSub(l->offset(), r->value()));
-    return l;
-  }
-
-  if (lk == kABS && rk == kSYMBOL) {
-    auto l = std::static_pointer_cast<ENNode>(left);
-    auto r = std::static_pointer_cast<ESNode>(right);
-    if (op == '+' && !l->isRealNumber()) {
-      r->setOffset(wrapAdd(r->offset(), l->value()));
-      return r;
-    }
-    return operandError();
-  }
-
-  if (lk == kSYMBOL && rk == kSYMBOL) {
-    auto l = std::static_pointer_cast<ESNode>(left);
-    auto r = std::static_pointer_cast<ESNode>(right);
-    if (op == '-' && l->symName() == r->symName())
-      return std::make_shared<ENNode>(l->location(), wrapSub(l->offset(), r->offset()),
-                                      cvHEXADECIMAL, mAbsSection->currentDataBlock());
-    return operandError();
-  }
-
-  return operandError();
-}
-
-ENodePtr ExpressionCalculator::computePrefix(const std::shared_ptr<EONode>& node, bool& ok) {
-  const ENodePtr& operand = node->left();
-  const OperandKind kind = kindOf(operand.get());
-  if (kind == kABS) {
-    auto o = std::static_pointer_cast<ENNode>(operand);
-    const bool real = o->isRealNumber();
-    const int64_t v = o->value();
-    switch (node->operation()) {
-    case '-':
-      if (real)
-        o->setValue(static_cast<int64_t>(static_cast<uint64_t>(v) ^ (uint64_t(1) << 63)), true);
-      else
-        o->setValue(wrapSub(0, v), false);
-      return o;
-    case '~':
-      if (real) {
-        setError(std::string("invalid operand type for infix operator~"));
-        ok = false;
-        return node;
-      }
-      o->setValue(~v, false);
-      return o;
-    case '!': o->setValue(v != 0 ? 1 : 0, false); return o;
-    default: assert(false && "unknown operator"); return node;
-    }
-  }
-  setError(node.get(), operand.get());
-  ok = false;
-  return node;
-}
-
-std::string ExpressionCalculator::getOperandSection(const ENode* node) const {
-  if (node->isNumber())
-    return static_cast<const ENNode*>(node)->getSection()->strName();
-  if (node->isSymbol()) {
-    const ESNode* ref = static_cast<const ESNode*>(node);
-    SymbolPtr symbol = mSymtab->getExistingSymbol(ref->symName());
-    if (symbol && ref->valueIndex() <= symbol->valueIndex()) {
-      const Expression* definition = symbol->value(ref->valueIndex());
-      if (definition && definition->eNode()->isNumber())
-        return static_cast<const ENNode*>(definition->eNode().get())->getSection()->strName();
-    }
-  }
-  return UND_SECTION_NAME;
-}
-
-bool ExpressionCalculator::setError() { return setError(std::string("error: bad or irreducible expression")); }
+bool ExpressionCalculator::setError() { return setError(std::string(BAD_EXPRESSION)); }
 
 bool ExpressionCalculator::setError(const std::string& text) {
   assert(!mExprStack.empty() && "!mExprStack.empty()");
-  if (mIsPrintError)
+  if (mIsPrintError && !mExprStack.empty())
     mMessageList->addError(mExprStack.back()->location(), text);
   return false;
 }
 
-bool ExpressionCalculator::setError(const EONode* node, const ENode* operand) {
-  const std::string section = getOperandSection(operand);
-  const char* noun = operand->isSymbol() ? " section" : " sections";
-  return setError("invalid operands (" + section + noun + ") for prefix operation '" +
-                  node->asString() + "'");
+bool ExpressionCalculator::setError(const EONode* operatorNode, const ENode* operand) {
+  const char* noun = operand->isSymbol() ? " section)" : " sections)";
+  return setError("invalid operands (" + operandSectionName(operand) + noun +
+                  " for prefix operation '" + operatorNode->asString() + "'");
 }
 
-bool ExpressionCalculator::setError(const EONode* node, const ENode* left, const ENode* right) {
-  return setError("invalid operands (" + getOperandSection(left) + " and " +
-                  getOperandSection(right) + " sections) for infix operation '" +
-                  node->asString() + "'");
+bool ExpressionCalculator::setError(const EONode* operatorNode, const ENode* left,
+                                    const ENode* right) {
+  return setError("invalid operands (" + operandSectionName(left) + " and " +
+                  operandSectionName(right) + " sections) for infix operation '" +
+                  operatorNode->asString() + "'");
 }
+
+void ExpressionCalculator::report(const Location& location, const std::string& text) {
+  if (mIsPrintError)
+    mMessageList->addError(location, text);
+}
+
+const std::string& ExpressionCalculator::operandSectionName(const ENode* node) const {
+  static const std::string undefined = UND_SECTION_NAME;
+  if (node->isNumber())
+    return static_cast<const ENNode*>(node)->getSection()->strName();
+  if (node->isSymbol()) {
+    const auto* reference = static_cast<const ESNode*>(node);
+    SymbolPtr symbol = mSymtab->getExistingSymbol(reference->symName());
+    const Expression* definition = symbol ? symbol->value(reference->valueIndex()) : nullptr;
+    if (definition && definition->eNode()->isNumber())
+      return static_cast<const ENNode&>(*definition->eNode()).getSection()->strName();
+  }
+  return undefined;
+}
+
+bool ExpressionCalculator::staysSymbolic(const ENNode& definition, const Symbol& symbol) const {
+  const Section* section = definition.getSection();
+  if ((section->flags() & sfM) != sfN)
+    return true;
+  return mIsAfterParsing && symbol.bind() == sbWEAK && !section->isAbs() && !section->isCommon();
+}
+
+// The machine
+
+void ExpressionCalculator::push(Frame::Step step, ENodePtr node, Expression* expression,
+                                Symbol* symbol) {
+  mWork.push_back(Frame{step, false, std::move(node), expression, symbol, nullptr});
+}
+
+void ExpressionCalculator::run() {
+  while (!mWork.empty()) {
+    Frame frame = std::move(mWork.back());
+    mWork.pop_back();
+    switch (frame.step) {
+    case Frame::NODE:
+      startNode(frame.node);
+      break;
+    case Frame::OPERATOR_LEFT: {
+      EONode* op = asOperator(frame.node);
+      op->setLeft(mNode);
+      if (op->right()) {
+        const bool leftOk = mOk;
+        push(Frame::OPERATOR_RIGHT, frame.node);
+        mWork.back().leftOk = leftOk;
+        push(Frame::NODE, op->right());
+      } else {
+        finishOperator(frame.node, mOk);
+      }
+      break;
+    }
+    case Frame::OPERATOR_RIGHT:
+      asOperator(frame.node)->setRight(mNode);
+      finishOperator(frame.node, frame.leftOk && mOk);
+      break;
+    case Frame::SYMBOL_NODE:
+      finishSymbolNode(frame.node, frame.symbol);
+      break;
+    case Frame::DEFINITION:
+      mSavedSection = frame.savedSection;
+      finishSymbolStep(frame.symbol, frame.expression);
+      break;
+    case Frame::EXPRESSION: {
+      Expression* expression = frame.expression;
+      expression->setENode(mNode);
+      expression->setIsCalculating(false);
+      expression->setIsCalculated(mOk);
+      assert(!mExprStack.empty() && mExprStack.back() == expression);
+      mExprStack.pop_back();
+      break;
+    }
+    }
+  }
+}
+
+// Expression step: 1. a calculated expression succeeds; 2. otherwise its root
+// is reduced while it is marked calculating and on top of mExprStack, and it
+// becomes calculated exactly when that reduction ends ok.
+void ExpressionCalculator::startExpression(Expression* expression) {
+  if (expression->isCalculated()) {
+    mOk = true;
+    return;
+  }
+  const ENodePtr& root = expression->eNode();
+  if (root->isNumber()) { // the common case of a plain operand, without the stack
+    expression->setIsCalculated(true);
+    mOk = true;
+    return;
+  }
+  mExprStack.push_back(expression);
+  expression->setIsCalculating(true);
+  push(Frame::EXPRESSION, nullptr, expression);
+  push(Frame::NODE, root);
+}
+
+// Node step: a number is its own result; an operator reduces its operands
+// first; a symbol node goes through the symbol step.
+void ExpressionCalculator::startNode(const ENodePtr& node) {
+  switch (node->kind()) {
+  case ENode::NUMBER:
+    mNode = node;
+    mOk = true;
+    return;
+  case ENode::OPERATOR: {
+    const ENodePtr& left = asOperator(node)->left();
+    assert(left && "invalid expression node in expression");
+    if (!left) {
+      mNode = node;
+      mOk = false;
+      return;
+    }
+    push(Frame::OPERATOR_LEFT, node);
+    push(Frame::NODE, left);
+    return;
+  }
+  case ENode::SYMBOL: {
+    SymbolPtr symbol = getExistingSymbol(*mSymtab, asSymbol(node)->symName());
+    push(Frame::SYMBOL_NODE, node, nullptr, symbol.get());
+    startSymbolStep(symbol.get(), asSymbol(node)->valueIndex());
+    return;
+  }
+  }
+  assert(false && "unknown expression node");
+}
+
+void ExpressionCalculator::finishOperator(const ENodePtr& node, bool ok) {
+  if (ok) {
+    mNode = compute(node, ok);
+    mOk = ok;
+  } else {
+    mNode = node;
+    mOk = false;
+  }
+}
+
+// Symbol step, first half: an absent definition leaves the reference
+// symbolic; a definition being calculated is a loop; a definition not yet
+// calculated is reduced on its own, without the saved section of the
+// reference.
+//
+// A definition reduced (at parse time) to another symbol that has been
+// defined since is stale: it is reduced again, so the reference sees the now
+// defined value instead of failing.
+void ExpressionCalculator::startSymbolStep(Symbol* symbol, uint64_t valueIndex) {
+  Expression* definition = symbol->value(valueIndex);
+  if (!definition) {
+    mDefinition = nullptr;
+    mOutcome = Outcome::SET;
+    return;
+  }
+  if (definition->isCalculating()) {
+    report(definition->location(),
+           "symbol definition loop encountered at '" + symbol->strName() + "'");
+    mDefinition = nullptr;
+    mOutcome = Outcome::CLEAR;
+    return;
+  }
+  if (definition->isCalculated() && definition->eNode()->isSymbol()) {
+    const ESNode* other = asSymbol(definition->eNode());
+    if (getExistingSymbolValue(*mSymtab, other->symName(), other->valueIndex()))
+      definition->setIsCalculated(false);
+  }
+  if (!definition->isCalculated()) {
+    push(Frame::DEFINITION, nullptr, definition, symbol);
+    mWork.back().savedSection = mSavedSection;
+    mSavedSection = nullptr;
+    startExpression(definition);
+    return;
+  }
+  finishSymbolStep(symbol, definition);
+}
+
+// Symbol step, second half, on the definition after its reduction.
+void ExpressionCalculator::finishSymbolStep(Symbol* symbol, Expression* definition) {
+  mDefinition = nullptr;
+  if (!definition->isCalculated()) {
+    // Its own failure was reported while reducing it.
+    mOutcome = Outcome::LEAVE;
+    return;
+  }
+  const ENodePtr& root = definition->eNode();
+  if (root->isSymbol()) {
+    // Equated to another symbol that is still undefined (or is referred to
+    // by name on purpose): the reference becomes that symbol plus an offset.
+    const ESNode* other = asSymbol(root);
+    const Section* section =
+        getResultSection(getExistingSymbol(*mSymtab, other->symName())->value());
+    if (section && section->isCommon()) {
+      report(definition->location(), "'" + symbol->strName() +
+                                         "' can't be equated to common symbol '" +
+                                         other->symName()->text() + "'");
+      mOutcome = Outcome::CLEAR;
+      return;
+    }
+    mDefinition = definition;
+    mOutcome = Outcome::SET;
+    return;
+  }
+  assert(root->isNumber() && "invalid expression node");
+  mOutcome = Outcome::SET;
+  // A reference to a common symbol stays symbolic.
+  if (root->isNumber() && !asNumber(root)->getSection()->isCommon())
+    mDefinition = definition;
+}
+
+// Node step for a symbol node, after the symbol step.
+void ExpressionCalculator::finishSymbolNode(const ENodePtr& node, const Symbol* symbol) {
+  if (!mDefinition) {
+    mNode = node;
+    mOk = mOutcome == Outcome::SET;
+    return;
+  }
+  const ENodePtr& root = mDefinition->eNode();
+  mOk = true;
+  if (root->isNumber() && staysSymbolic(*asNumber(root), *symbol)) {
+    mNode = node;
+    return;
+  }
+  // A copy, so that the referring tree shares no node with the definition.
+  mNode = CopyENodeTree(root);
+  addOffset(mNode.get(), asSymbol(node)->offset());
+}
+
+// Operator step
+
+ENodePtr ExpressionCalculator::compute(const ENodePtr& node, bool& ok) {
+  return asOperator(node)->isPrefix() ? computePrefix(node, ok) : computeInfix(node, ok);
+}
+
+ENodePtr ExpressionCalculator::computePrefix(const ENodePtr& node, bool& ok) {
+  const EONode* op = asOperator(node);
+  const ENodePtr& operand = op->left();
+  switch (kindOf(operand.get())) {
+  case OperandKind::ABSOLUTE:
+    break;
+  case OperandKind::SECTION:
+  case OperandKind::SYMBOL:
+    ok = setError(op, operand.get());
+    return node;
+  case OperandKind::OTHER:
+    assert(false && "invalid expression node");
+    ok = setError();
+    return node;
+  }
+  ENNode* number = asNumber(operand);
+  const int64_t value = number->value();
+  const bool real = number->isRealNumber();
+  switch (op->operation()) {
+  case '-':
+    // A real changes only its sign bit.
+    number->setValue(real ? wrap(bits(value) ^ (uint64_t(1) << 63)) : wrap(0 - bits(value)), real);
+    return operand;
+  case '~':
+    if (real) {
+      ok = setError(INVALID_TYPE_NOT);
+      return node;
+    }
+    number->setValue(~value, false);
+    return operand;
+  case '!':
+    // Not a logical negation: 1 for any non-zero pattern.
+    number->setValue(value != 0 ? 1 : 0, false);
+    return operand;
+  default:
+    assert(false && "unknown operator code");
+    ok = setError();
+    return node;
+  }
+}
+
+ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, bool& ok) {
+  EONode* op = asOperator(node);
+  const ENodePtr& left = op->left();
+  const ENodePtr& right = op->right();
+  const OperandKind l = kindOf(left.get());
+  const OperandKind r = kindOf(right.get());
+  const int operation = op->operation();
+  if (l == OperandKind::OTHER || r == OperandKind::OTHER) {
+    assert(false && "invalid expression node");
+    ok = setError();
+    return node;
+  }
+
+  if (l == OperandKind::ABSOLUTE && r == OperandKind::ABSOLUTE)
+    return computeAbsolute(node, ok);
+
+  if (l == OperandKind::ABSOLUTE && r == OperandKind::SECTION) {
+    if (operation == '+' && !asNumber(left)->isRealNumber()) {
+      ENNode* number = asNumber(right);
+      number->setValue(wrap(bits(number->value()) + bits(asNumber(left)->value())), false);
+      return right;
+    }
+  } else if (l == OperandKind::SECTION && r == OperandKind::ABSOLUTE) {
+    if ((operation == '+' || operation == '-') && !asNumber(right)->isRealNumber()) {
+      ENNode* number = asNumber(left);
+      const uint64_t addend = bits(asNumber(right)->value());
+      const uint64_t value = bits(number->value());
+      number->setValue(wrap(operation == '+' ? value + addend : value - addend), false);
+      return left;
+    }
+  } else if (l == OperandKind::SECTION && r == OperandKind::SECTION) {
+    if (operation == '-')
+      return computeDifference(node, ok);
+  } else if (l == OperandKind::SYMBOL && r == OperandKind::ABSOLUTE) {
+    if ((operation == '+' || operation == '-') && !asNumber(right)->isRealNumber()) {
+      ESNode* symbol = asSymbol(left);
+      const uint64_t addend = bits(asNumber(right)->value());
+      const uint64_t offset = bits(symbol->offset());
+      symbol->setOffset(wrap(operation == '+' ? offset + addend : offset - addend));
+      return left;
+    }
+  } else if (l == OperandKind::ABSOLUTE && r == OperandKind::SYMBOL) {
+    if (operation == '+' && !asNumber(left)->isRealNumber()) {
+      ESNode* symbol = asSymbol(right);
+      symbol->setOffset(wrap(bits(symbol->offset()) + bits(asNumber(left)->value())));
+      return right;
+    }
+  } else if (l == OperandKind::SYMBOL && r == OperandKind::SYMBOL) {
+    const ESNode* a = asSymbol(left);
+    const ESNode* b = asSymbol(right);
+    if (operation == '-' && a->symName() == b->symName())
+      return std::make_shared<ENNode>(a->location(), wrap(bits(a->offset()) - bits(b->offset())),
+                                      cvHEXADECIMAL, mAbsSection->currentDataBlock());
+  }
+  // Every other combination, a section number mixed with a symbol included.
+  ok = setError(op, left.get(), right.get());
+  return node;
+}
+
+// Both operands are numbers in sections other than "*ABS*", subtracted.
+ENodePtr ExpressionCalculator::computeDifference(const ENodePtr& node, bool& ok) {
+  EONode* op = asOperator(node);
+  ENNode* left = asNumber(op->left());
+  const ENNode* right = asNumber(op->right());
+  DataBlock* absBlock = mAbsSection->currentDataBlock();
+  if (left->dataBlock() == right->dataBlock()) {
+    left->setValue(wrap(bits(left->value()) - bits(right->value())), absBlock);
+    return op->left();
+  }
+  const Section* section = left->getSection();
+  if (section == right->getSection()) {
+    // Blocks of one section are only a fixed distance apart once the
+    // alignment padding between them is known.
+    if (!section->isFormed()) {
+      ok = setError();
+      return node;
+    }
+    const int64_t a = left->dataBlock()->offsetForAssemblingAddress(left->value());
+    const int64_t b = right->dataBlock()->offsetForAssemblingAddress(right->value());
+    left->setValue(wrap(bits(a) - bits(b)), absBlock);
+    return op->left();
+  }
+  if (right->getSection() == mSavedSection) {
+    // A value relative to the place where it is stored: not supported.
+    ok = setError();
+    return node;
+  }
+  ok = setError(op, left, right);
+  return node;
+}
+
+// Both operands are plain numbers; the result replaces the left one's value.
+ENodePtr ExpressionCalculator::computeAbsolute(const ENodePtr& node, bool& ok) {
+  EONode* op = asOperator(node);
+  ENNode* left = asNumber(op->left());
+  const ENNode* right = asNumber(op->right());
+  const int64_t l = left->value();
+  const int64_t r = right->value();
+  const int operation = op->operation();
+
+  if (!left->isRealNumber() && !right->isRealNumber()) {
+    const uint64_t ul = bits(l);
+    const uint64_t ur = bits(r);
+    int64_t value = 0;
+    switch (operation) {
+    case '+':
+      value = wrap(ul + ur);
+      break;
+    case '-':
+      value = wrap(ul - ur);
+      break;
+    case '*':
+      value = wrap(ul * ur);
+      break;
+    case '/':
+    case '%':
+      if (r == 0) {
+        ok = setError(DIVISION_BY_ZERO);
+        return node;
+      }
+      // The most negative value divided by -1 would overflow: its quotient
+      // wraps to itself and the remainder is 0.
+      if (r == -1)
+        value = operation == '/' ? wrap(0 - ul) : 0;
+      else
+        value = operation == '/' ? l / r : l % r;
+      break;
+    case '&':
+      value = wrap(ul & ur);
+      break;
+    case '|':
+      value = wrap(ul | ur);
+      break;
+    case '^':
+      value = wrap(ul ^ ur);
+      break;
+    case '!':
+      value = wrap(~(ul ^ ur));
+      break;
+    case OP_SHL:
+      value = wrap(ul << (ur & 63));
+      break;
+    case OP_SHR:
+      value = shiftRight(l, ur);
+      break;
+    case '<':
+      value = truth(l < r);
+      break;
+    case '>':
+      value = truth(l > r);
+      break;
+    case OP_LE:
+      value = truth(l <= r);
+      break;
+    case OP_GE:
+      value = truth(l >= r);
+      break;
+    case OP_EQ:
+      value = truth(l == r);
+      break;
+    case OP_NE:
+      value = truth(l != r);
+      break;
+    case OP_AND:
+      value = truth(l != 0 && r != 0);
+      break;
+    case OP_OR:
+      value = truth(l != 0 || r != 0);
+      break;
+    default:
+      assert(false && "unknown operator code");
+      ok = setError();
+      return node;
+    }
+    left->setValue(value, false);
+    return op->left();
+  }
+
+  // At least one real: the integer operand is converted, the arithmetic is
+  // done in double precision.
+  const double dl = left->isRealNumber() ? bitsToDouble(l) : static_cast<double>(l);
+  const double dr = right->isRealNumber() ? bitsToDouble(r) : static_cast<double>(r);
+  // A NaN counts as non-zero.
+  const auto nonZero = [](double d) { return !(d == 0.0); };
+  double real = 0;
+  int64_t integer = 0;
+  bool isReal = true;
+  switch (operation) {
+  case '+':
+    real = dl + dr;
+    break;
+  case '-':
+    real = dl - dr;
+    break;
+  case '*':
+    real = dl * dr;
+    break;
+  case '/':
+    // The integer 0 and +0.0 share the pattern 0; -0.0 divides.
+    if (r == 0) {
+      ok = setError(DIVISION_BY_ZERO);
+      return node;
+    }
+    real = divide(dl, dr);
+    break;
+  case '%':
+  case '&':
+  case '|':
+  case '^':
+  case '!':
+  case OP_SHL:
+  case OP_SHR:
+    ok = setError(INVALID_TYPES);
+    return node;
+  default:
+    isReal = false;
+    switch (operation) {
+    // Comparisons with a NaN are false.
+    case '<':
+      integer = truth(dl < dr);
+      break;
+    case '>':
+      integer = truth(dl > dr);
+      break;
+    case OP_LE:
+      integer = truth(dl <= dr);
+      break;
+    case OP_GE:
+      integer = truth(dl >= dr);
+      break;
+    // Equality compares the 64-bit patterns: 1 == 0f1.0 is false.
+    case OP_EQ:
+      integer = truth(l == r);
+      break;
+    case OP_NE:
+      integer = truth(l != r);
+      break;
+    case OP_AND:
+      integer = truth(nonZero(dl) && nonZero(dr));
+      break;
+    case OP_OR:
+      integer = truth(nonZero(dl) || nonZero(dr));
+      break;
+    default:
+      assert(false && "unknown operator code");
+      ok = setError();
+      return node;
+    }
+  }
+  if (isReal)
+    left->setValue(doubleToBits(real), true);
+  else
+    left->setValue(integer, false);
+  return op->left();
+}
+
+// Reading reduced expressions
 
 bool AbsoluteExpression(Section* absSection, Symtab* symtab, MessageList* messageList,
                         Expression* expression, bool enableReal, int64_t* result, bool* isReal) {
   assert(expression && "expression: null pointer");
   ExpressionCalculator calculator(absSection, symtab, messageList);
-  if (calculator.calculate(expression, absSection, true)) {
-    const ENode* root = expression->eNode().get();
-    if (root->isNumber()) {
-      const ENNode* number = static_cast<const ENNode*>(root);
-      if (number->getSection()->isAbs() && (enableReal || !number->isRealNumber())) {
-        if (result)
-          *result = number->value();
-        if (isReal)
-          *isReal = number->isRealNumber();
-        return true;
-      }
+  if (calculator.calculate(expression, absSection, true) && expression->eNode()->isNumber()) {
+    const ENNode& number = static_cast<const ENNode&>(*expression->eNode());
+    const bool real = number.isRealNumber();
+    if (number.getSection()->isAbs() && (!real || enableReal)) {
+      if (result)
+        *result = number.value();
+      if (isReal)
+        *isReal = real;
+      return true;
     }
   }
   messageList->addError(expression->location(), "bad or irreducible absolute expression");
@@ -533,7 +735,7 @@ int64_t getResult(const Expression* expression, uint32_t width, const Symtab* /*
   if (root->isNumber()) {
     const ENNode* number = static_cast<const ENNode*>(root);
     if (number->isRealNumber() && width == 4) {
-      float f = toFloat(asDouble(number->value()));
+      const float f = toSingle(bitsToDouble(number->value()));
       int32_t pattern;
       std::memcpy(&pattern, &f, sizeof pattern);
       return pattern; // sign-extended

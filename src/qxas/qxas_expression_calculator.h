@@ -1,16 +1,15 @@
 // Reduction of expression trees (ExpressionCalculator) and the functions that
 // read a reduced expression as the number the output needs.
 //
-// A reduced expression is one of: a number in "*ABS*" (a plain number), a
-// number in an ordinary section (an offset within one data block), a number
-// in "*COMMON*" (the alignment of a common symbol), or a symbol node (a
-// symbol plus an offset). Reduction happens in place: operand subtrees are
-// replaced by their reduced forms even when the whole does not reduce, so a
-// later attempt continues from there.
+// A reduced root is one of: a number node in "*ABS*" (a plain number, integer
+// or real), a number node in an ordinary section (an offset within one of its
+// data blocks), a number node in "*COMMON*" (only as the definition of a
+// common symbol: its alignment), or a symbol node (a symbol that is
+// undefined, common, in a mergeable section, or weak after parsing, plus an
+// offset).
 #pragma once
 
 #include "qxas_expression.h"
-#include "qx_word_map.h"
 
 #include <cstdint>
 #include <string>
@@ -18,58 +17,130 @@
 
 class MessageList;
 class Section;
+class Symbol;
 class Symtab;
 
+// Reduces expression trees in place: each operator node's operands are
+// replaced by their reduced forms and the expression's root by the reduced
+// root, whether or not the reduction succeeds, so a later attempt continues
+// from the partial result. A successful reduction marks the expression
+// calculated.
+//
+// The work is driven by an explicit stack rather than by recursion: a
+// generated line adding a hundred thousand terms, or a hundred thousand
+// chained .set definitions, must not exhaust the machine stack. A calculator
+// is made for one use (one parse-time evaluation or one pipeline stage) and
+// is not reentrant.
 class ExpressionCalculator {
 public:
-  // Neither the absolute section nor the symbol table may be null.
+  // absSection and symtab must be present; absolute results are made
+  // relative to the absolute section's current data block.
   ExpressionCalculator(Section* absSection, Symtab* symtab, MessageList* messageList);
+  ExpressionCalculator(const ExpressionCalculator&) = delete;
+  ExpressionCalculator& operator=(const ExpressionCalculator&) = delete;
 
-  // Reduces the expression; savedSection is the section that will hold the
-  // value (it decides the difference rule across sections). Returns whether
-  // the expression is now calculated.
+  // Set by the pipeline's evaluation stages (section expressions and symbol
+  // values, after the sections are formed). A reference to a weak symbol
+  // defined in an ordinary section then stays symbolic, like a reference into
+  // a mergeable section, so its relocation names the symbol and a linker can
+  // still override the weak definition. Parse-time calculators (and
+  // AbsoluteExpression) leave it clear and resolve weak symbols like any
+  // other.
+  void setIsAfterParsing(bool value) { mIsAfterParsing = value; }
+  bool isAfterParsing() const { return mIsAfterParsing; }
+
+  // The expression step. savedSection is the section that will hold the
+  // value (a difference against it is refused); errors are reported only
+  // when isPrintError is set. Returns whether the expression is now
+  // calculated.
   bool calculate(Expression* expression, Section* savedSection, bool isPrintError);
-  // The symbol step: the definition of the symbol to substitute for a
-  // reference to definition `valueIndex`, or null when the reference stays
-  // symbolic or failed; isOk is set when the reference is resolved.
+
+  // The symbol step for definition valueIndex of an existing symbol: returns
+  // the definition a reference substitutes, or null when the reference stays
+  // symbolic or fails. isOk becomes true when the reference is resolved
+  // (substituted or symbolic), false on an error; a definition whose own
+  // calculation failed leaves it unchanged (that failure was reported there).
   Expression* calculate(WordPtr symbolName, uint64_t valueIndex, bool& isOk);
 
-  // After parsing, references to a weak symbol defined in an ordinary
-  // section stay symbolic, so that their relocation names the symbol and a
-  // linker can still replace the definition.
-  void setWeakReferencesSymbolic(bool value) { mWeakSymbolic = value; }
-
+  // Each reports at the location of the innermost expression being
+  // calculated, only while errors are printed, and returns false.
+  // "error: bad or irreducible expression".
   bool setError();
   bool setError(const std::string& text);
-  bool setError(const EONode* node, const ENode* operand);
-  bool setError(const EONode* node, const ENode* left, const ENode* right);
+  // "invalid operands (S sections) for prefix operation '...'" for a number
+  // operand, "(S section)" for a symbol operand.
+  bool setError(const EONode* operatorNode, const ENode* operand);
+  // "invalid operands (L and R sections) for infix operation '...'".
+  bool setError(const EONode* operatorNode, const ENode* left, const ENode* right);
 
 private:
-  bool calculate_(Expression* expression);
-  // The node step, without recursion over operator nodes.
-  ENodePtr reduce(ENodePtr root, bool& ok);
-  ENodePtr reduceLeaf(const ENodePtr& node, bool& ok);
-  ENodePtr compute(const std::shared_ptr<EONode>& node, bool& ok);
-  ENodePtr computeInfix(const std::shared_ptr<EONode>& node, bool& ok);
-  ENodePtr computePrefix(const std::shared_ptr<EONode>& node, bool& ok);
-  // The name messages give an operand's section; "*UND*" for a symbol with
-  // no number definition.
-  std::string getOperandSection(const ENode* node) const;
+  // One pending piece of work. A step either leaves its result in the
+  // registers below or pushes the frames that will; a continuation frame
+  // sits under the frames whose result it consumes.
+  struct Frame {
+    enum Step : uint8_t {
+      NODE,           // reduce `node`
+      OPERATOR_LEFT,  // `node`'s left operand is reduced
+      OPERATOR_RIGHT, // `node`'s right operand is reduced; leftOk is the left's flag
+      SYMBOL_NODE,    // the symbol step for symbol node `node` (of `symbol`) is done
+      DEFINITION,     // definition `expression` of `symbol` is reduced
+      EXPRESSION,     // the root of `expression` is reduced
+    };
+    Step step;
+    bool leftOk;
+    ENodePtr node;
+    Expression* expression;
+    Symbol* symbol;
+    Section* savedSection; // DEFINITION: restored when it is done
+  };
+  // What the symbol step does to the caller's ok flag.
+  enum class Outcome : uint8_t { SET, CLEAR, LEAVE };
 
-  Section* mAbsSection;
-  Symtab* mSymtab;
-  MessageList* mMessageList;
-  std::vector<Expression*> mExprStack; // outermost first; errors go to the top one
+  void push(Frame::Step step, ENodePtr node, Expression* expression = nullptr,
+            Symbol* symbol = nullptr);
+  void run();
+  void startExpression(Expression* expression);
+  void startNode(const ENodePtr& node);
+  void startSymbolStep(Symbol* symbol, uint64_t valueIndex);
+  void finishSymbolStep(Symbol* symbol, Expression* definition);
+  void finishSymbolNode(const ENodePtr& node, const Symbol* symbol);
+  void finishOperator(const ENodePtr& node, bool ok);
+
+  // The operator step on reduced operands; clears ok on an error and then
+  // returns the operator node itself.
+  ENodePtr compute(const ENodePtr& node, bool& ok);
+  ENodePtr computePrefix(const ENodePtr& node, bool& ok);
+  ENodePtr computeInfix(const ENodePtr& node, bool& ok);
+  ENodePtr computeAbsolute(const ENodePtr& node, bool& ok);
+  ENodePtr computeDifference(const ENodePtr& node, bool& ok);
+  // The reference stays a symbol node although its definition is a number.
+  bool staysSymbolic(const ENNode& definition, const Symbol& symbol) const;
+  // The section name an operand error quotes for a reduced operand.
+  const std::string& operandSectionName(const ENode* node) const;
+  void report(const Location& location, const std::string& text);
+
+  Section* const mAbsSection;
+  Symtab* const mSymtab;
+  MessageList* const mMessageList;
+  std::vector<Expression*> mExprStack; // outermost first
   bool mIsPrintError = true;
+  bool mIsAfterParsing = false;
   Section* mSavedSection = nullptr;
-  bool mWeakSymbolic = false;
-  int mDefinitionDepth = 0; // symbol definitions being reduced inside each other
+
+  std::vector<Frame> mWork;
+  // Result registers: of the last node step, and of the last symbol step.
+  ENodePtr mNode;
+  bool mOk = false;
+  Expression* mDefinition = nullptr;
+  Outcome mOutcome = Outcome::LEAVE;
 };
 
-// Reduces the expression at once (while parsing) and requires a plain number;
-// a real only when enableReal. On failure reports "bad or irreducible
-// absolute expression" at the expression and leaves result and isReal alone
-// (each may be null).
+// Reduces expression (which must be present) with a fresh calculator whose
+// saved section is absSection, errors printed. Succeeds when the root is then
+// a number node in the absolute section that is an integer, or a real while
+// enableReal is set: stores the value and the real flag (each when given) and
+// returns true. Otherwise reports "bad or irreducible absolute expression" at
+// the expression and returns false, leaving result and isReal untouched.
 bool AbsoluteExpression(Section* absSection, Symtab* symtab, MessageList* messageList,
                         Expression* expression, bool enableReal, int64_t* result, bool* isReal);
 

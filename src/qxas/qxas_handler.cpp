@@ -57,7 +57,7 @@ void checkAbsolute(Section* abs, CompilationUnitData* cuData, Expression* expres
 void Handler::calculateSectionExpressions(CompilationUnitData* cuData) {
   Section* abs = absoluteSection(cuData);
   ExpressionCalculator calculator(abs, cuData->symtab.get(), &cuData->messageList);
-  calculator.setWeakReferencesSymbolic(true);
+  calculator.setIsAfterParsing(true);
   for (Section& section : *cuData->sectab) {
     for (const DataBlock& block : section) {
       if (block.fillValue())
@@ -89,7 +89,7 @@ void Handler::calculateSectionExpressions(CompilationUnitData* cuData) {
 void Handler::calculateSymbolValues(CompilationUnitData* cuData) {
   Section* abs = absoluteSection(cuData);
   ExpressionCalculator calculator(abs, cuData->symtab.get(), &cuData->messageList);
-  calculator.setWeakReferencesSymbolic(true);
+  calculator.setIsAfterParsing(true);
   for (Symbol& symbol : *cuData->symtab) {
     if (symbol.size())
       checkAbsolute(abs, cuData, symbol.size());
