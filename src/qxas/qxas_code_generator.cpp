@@ -1,5 +1,6 @@
 #include "qxas_code_generator.h"
 
+#include "qx_file_stat.h"
 #include "qx_helpers.h"
 #include "qxas.h"
 #include "qxas_compilation_unit_data.h"
@@ -95,16 +96,8 @@ CodeGenerator::CodeGenerator(CompilationUnitData* cuData,
 CodeGenerator::~CodeGenerator() = default;
 
 void CodeGenerator::generate(const std::string& outputFileName) {
-  mErrStr.clear();
-  outFile = std::make_unique<OElf>(outputFileName);
-  const IOElfBase::errc opened =
-      outFile->init(getElfEncoding(mEncoding), ET_REL, mArchCode, 0, mArchFlags);
-  if (opened != IOElfBase::NONE_ERROR) {
-    mErrStr = "error occurred while initializing output file '" + outputFileName +
-              "': " + IOElfBase::errorText(opened);
+  if (!initOutput(outputFileName))
     return;
-  }
-
   formOutputSectionSequence();
   formSymbolTableSection();
   bool ok = true;
@@ -125,13 +118,29 @@ void CodeGenerator::generate(const std::string& outputFileName) {
     }
   }
   outFile->close();
-  if (!ok) {
-    // A failed generation is never taken for a success, even by a step that
-    // had no text to give.
-    if (mErrStr.empty())
-      mErrStr = "failed to generate output file '" + outputFileName + "'";
+  if (ok)
+    return;
+  // A failed generation is never taken for a success, even by a step that
+  // had no text to give.
+  if (mErrStr.empty())
+    mErrStr = "failed to generate output file '" + outputFileName + "'";
+  // Only a regular file is ours to remove: an output that is a device or a
+  // pipe stays where it is.
+  if (FileStat(outputFileName).isExistsAndReg())
     std::remove(outputFileName.c_str());
-  }
+}
+
+bool CodeGenerator::initOutput(const std::string& outputFileName) {
+  mErrStr.clear();
+  outFile = std::make_unique<OElf>(outputFileName);
+  // A relocatable file for the target, entry 0.
+  const IOElfBase::errc opened =
+      outFile->init(getElfEncoding(mEncoding), ET_REL, mArchCode, 0, mArchFlags);
+  if (opened == IOElfBase::NONE_ERROR)
+    return true;
+  mErrStr = "error occurred while initializing output file '" + outputFileName +
+            "': " + IOElfBase::errorText(opened);
+  return false;
 }
 
 const ElfSym* CodeGenerator::elfSym(const Word* name) const {

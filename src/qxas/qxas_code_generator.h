@@ -66,6 +66,7 @@ public:
 protected:
   // The steps of generate(), in their order; the bool ones stop generation
   // with mErrStr set when they return false.
+  bool initOutput(const std::string& outputFileName);
   void formOutputSectionSequence();
   void formSymbolTableSection();
   bool formRelocationSectionImages();
