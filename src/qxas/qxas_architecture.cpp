@@ -340,8 +340,8 @@ RellocationType Architecture::getRelocationType(uint32_t width) const {
 }
 
 void Architecture::addRelocationEntry(Section* section, uint32_t offset,
-                                      const Expression* expression, uint32_t width,
-                                      Symtab* symtab, Reltab* reltab) {
+                                      const Expression* expression, uint32_t width, Symtab* symtab,
+                                      Reltab* reltab) {
   QX_ASSERT(section != nullptr && expression != nullptr && reltab != nullptr, "null pointer");
   const RellocationType type = getRelocationType(width);
   const ENode* root = expression->eNode().get();

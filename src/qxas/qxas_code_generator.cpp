@@ -36,8 +36,8 @@ const struct {
   SectionFlag flag;
   Elf32_Word elf;
 } kSectionFlags[] = {
-    {sfA, SHF_ALLOC},   {sfW, SHF_WRITE},   {sfE, SHF_EXECINSTR},
-    {sfM, SHF_MERGE},   {sfS, SHF_STRINGS}, {sfI, SHF_INFO_LINK},
+    {sfA, SHF_ALLOC}, {sfW, SHF_WRITE},   {sfE, SHF_EXECINSTR},
+    {sfM, SHF_MERGE}, {sfS, SHF_STRINGS}, {sfI, SHF_INFO_LINK},
 };
 
 Elf32_Word elfSectionFlags(SectionFlag flags) {
@@ -103,8 +103,8 @@ void CodeGenerator::generate(const std::string& outputFileName) {
   bool ok = true;
   // ".shstrtab" is still to come.
   if (outFile->sectionCount() + 1 > kMaxSectionHeaders) {
-    mErrStr = "too many sections for output file '" + outputFileName + "': " +
-              std::to_string(outFile->sectionCount() + 1) + " section headers, at most " +
+    mErrStr = "too many sections for output file '" + outputFileName +
+              "': " + std::to_string(outFile->sectionCount() + 1) + " section headers, at most " +
               std::to_string(kMaxSectionHeaders) + " are supported";
     ok = false;
   }
@@ -195,35 +195,34 @@ void CodeGenerator::formOutputSectionSequence() {
 }
 
 void CodeGenerator::addSectionToOutputSectionSequence(const Section* section) {
-  const Elf32_Half index = outFile->addSHEntry(
-      section->strName(), elfSectionType(section->type()), elfSectionFlags(section->flags()),
-      0,                    // sh_addr
-      0,                    // sh_offset, set when the contents are written
-      0,                    // sh_size, likewise
-      0,                    // sh_link
-      0,                    // sh_info
-      section->minAlign(),  // sh_addralign
-      section->entrySize()); // sh_entsize
+  const Elf32_Half index = outFile->addSHEntry(section->strName(), elfSectionType(section->type()),
+                                               elfSectionFlags(section->flags()),
+                                               0, // sh_addr
+                                               0, // sh_offset, set when the contents are written
+                                               0, // sh_size, likewise
+                                               0, // sh_link
+                                               0, // sh_info
+                                               section->minAlign(),   // sh_addralign
+                                               section->entrySize()); // sh_entsize
   mSecIdx.emplace(section, index);
   mSecSeq.push_back(section);
 
   // The producer fills ".debug_info" and ".debug_line" when the source left
   // them empty, and makes relocations for them.
-  const bool producedDebug =
-      mDebugIndoProducer && section->size() == 0 &&
-      (section->strName() == DEBUG_INFO_SECTION_NAME ||
-       section->strName() == DEBUG_LINE_SECTION_NAME);
+  const bool producedDebug = mDebugIndoProducer && section->size() == 0 &&
+                             (section->strName() == DEBUG_INFO_SECTION_NAME ||
+                              section->strName() == DEBUG_LINE_SECTION_NAME);
   if (mCuData->reltab->get(section) == nullptr && !producedDebug)
     return;
-  const Elf32_Half relIndex = outFile->addSHEntry(".rel" + section->strName(), SHT_REL,
-                                                  SHF_INFO_LINK,
-                                                  0,        // sh_addr
-                                                  0,        // sh_offset
-                                                  0,        // sh_size
-                                                  0,        // sh_link, ".symtab" once it exists
-                                                  index,    // sh_info
-                                                  0,        // sh_addralign
-                                                  kRelSize); // sh_entsize
+  const Elf32_Half relIndex =
+      outFile->addSHEntry(".rel" + section->strName(), SHT_REL, SHF_INFO_LINK,
+                          0,         // sh_addr
+                          0,         // sh_offset
+                          0,         // sh_size
+                          0,         // sh_link, ".symtab" once it exists
+                          index,     // sh_info
+                          0,         // sh_addralign
+                          kRelSize); // sh_entsize
   mRelSecIdx.emplace(section, relIndex);
   mRelSecSeq.push_back(section);
 }
@@ -328,8 +327,7 @@ bool CodeGenerator::mergeDebugInformation() {
 
 int CodeGenerator::dwarfSection(const char* name, int /*size*/, Dwarf_Unsigned type,
                                 Dwarf_Unsigned flags, Dwarf_Unsigned link, Dwarf_Unsigned info,
-                                Dwarf_Unsigned* sect_name_index, void* user_data,
-                                int* /*error*/) {
+                                Dwarf_Unsigned* sect_name_index, void* user_data, int* /*error*/) {
   auto* self = static_cast<CodeGenerator*>(user_data);
   QX_ASSERT(self != nullptr && name != nullptr && sect_name_index != nullptr, "null pointer");
   const bool isRelocation = type == SHT_REL;

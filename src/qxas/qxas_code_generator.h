@@ -60,8 +60,8 @@ public:
   // values libdwarf asks for and returns its header index; for a contents
   // section *sect_name_index becomes the index of the section's symbol.
   static int dwarfSection(const char* name, int size, Dwarf_Unsigned type, Dwarf_Unsigned flags,
-                          Dwarf_Unsigned link, Dwarf_Unsigned info,
-                          Dwarf_Unsigned* sect_name_index, void* user_data, int* error);
+                          Dwarf_Unsigned link, Dwarf_Unsigned info, Dwarf_Unsigned* sect_name_index,
+                          void* user_data, int* error);
 
 protected:
   // The steps of generate(), in their order; the bool ones stop generation

@@ -302,8 +302,8 @@ bool Sectab::form(MessageList& messageList) {
   for (const SectionPtr& section : mOrder) {
     if (section->size() <= UINT32_MAX)
       continue;
-    messageList.addError(Location(), "section '" + section->strName() + "' is too large: " +
-                                         std::to_string(section->size()) +
+    messageList.addError(Location(), "section '" + section->strName() +
+                                         "' is too large: " + std::to_string(section->size()) +
                                          " bytes, at most 4294967295 are supported");
     fits = false;
   }

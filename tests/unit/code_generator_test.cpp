@@ -113,9 +113,8 @@ TEST(CodeGenerator, SectionsSymbolsAndRelocations) {
   ElfReader elf(path);
 
   // Each relocation section right after its section; .text has none.
-  EXPECT_EQ(elf.headerNames(),
-            (Names{"", ".text", ".data", ".rel.data", ".bss", ".rodata.str", ".rel.rodata.str",
-                   ".strtab", ".symtab", ".shstrtab"}));
+  EXPECT_EQ(elf.headerNames(), (Names{"", ".text", ".data", ".rel.data", ".bss", ".rodata.str",
+                                      ".rel.rodata.str", ".strtab", ".symtab", ".shstrtab"}));
   EXPECT_EQ(elf.eh.e_shstrndx, 9);
   const Elf32_Shdr text = elf.sh(1), data = elf.sh(2), relData = elf.sh(3), bss = elf.sh(4),
                    str = elf.sh(5), relStr = elf.sh(6), strtab = elf.sh(7), symtab = elf.sh(8),
@@ -157,8 +156,8 @@ TEST(CodeGenerator, SectionsSymbolsAndRelocations) {
   EXPECT_EQ(shstrtab.sh_offset, elf.eh.e_shoff + 10 * sizeof(Elf32_Shdr));
   EXPECT_EQ(elf.bytes.size(), shstrtab.sh_offset + shstrtab.sh_size);
 
-  EXPECT_EQ(elf.contents(".data"), (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 4, 0, 0, 0, 0,
-                                          0, 0, 0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(elf.contents(".data"),
+            (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
   EXPECT_EQ(elf.contents(".rodata.str"), (Bytes{'h', 'i', 0, 0, 0, 0, 0}));
 
   // Locals, globals, weak; section symbols are ordinary locals. The unused
@@ -327,9 +326,9 @@ TEST(CodeGenerator, DebugSectionsAndTheLibdwarfCallback) {
   for (size_t i = 0; i < out.sectionCount(); ++i)
     names.push_back(out.sh_stringName(i));
   // The empty .debug_info and .debug_line will get relocations, .debug_abbrev not.
-  EXPECT_EQ(names, (Names{"", ".text", ".data", ".bss", ".debug_info", ".rel.debug_info",
-                          ".debug_abbrev", ".debug_line", ".rel.debug_line", ".strtab",
-                          ".symtab"}));
+  EXPECT_EQ(names,
+            (Names{"", ".text", ".data", ".bss", ".debug_info", ".rel.debug_info", ".debug_abbrev",
+                   ".debug_line", ".rel.debug_line", ".strtab", ".symtab"}));
 
   Dwarf_Unsigned symbolIndex = 99;
   int error = 0;
@@ -339,8 +338,8 @@ TEST(CodeGenerator, DebugSectionsAndTheLibdwarfCallback) {
   EXPECT_EQ(symbolIndex, generator.elfSym(info->name())->mIdx);
   EXPECT_NE(symbolIndex, 0u);
 
-  const int relIndex = CodeGenerator::dwarfSection(".rel.debug_line", 0, SHT_REL, SHF_INFO_LINK,
-                                                   0, 7, &symbolIndex, &generator, &error);
+  const int relIndex = CodeGenerator::dwarfSection(".rel.debug_line", 0, SHT_REL, SHF_INFO_LINK, 0,
+                                                   7, &symbolIndex, &generator, &error);
   EXPECT_EQ(relIndex, generator.relocationSectionIndex(line.get()));
   EXPECT_EQ(symbolIndex, 0u);
   EXPECT_EQ(out.sh_type(relIndex), unsigned(SHT_REL));

@@ -48,8 +48,8 @@ public:
     bss = section(".bss", SectionType::stNOBITS, sfA | sfW);
   }
 
-  SectionPtr section(const char* name, SectionType type, SectionFlag flags,
-                     bool withSymbol = true, uint32_t entrySize = 0) {
+  SectionPtr section(const char* name, SectionType type, SectionFlag flags, bool withSymbol = true,
+                     uint32_t entrySize = 0) {
     return AddSection(*cu.sectab, withSymbol ? cu.symtab.get() : nullptr, cu.messageList,
                       Location(), cu.wordMap.get(name), type, flags, entrySize);
   }

@@ -28,7 +28,8 @@ Bytes fillData(const ImageCase& c) {
 TEST(DataImage, ItemBytes) {
   const ImageCase cases[] = {
       {".byte 5", [](TestRun& r) { r.data->addExpression(1, r.num(5)); }, {5}},
-      {".byte 300 keeps the low byte", [](TestRun& r) { r.data->addExpression(1, r.num(300)); },
+      {".byte 300 keeps the low byte",
+       [](TestRun& r) { r.data->addExpression(1, r.num(300)); },
        {0x2C}},
       {".short -1", [](TestRun& r) { r.data->addExpression(2, r.num(-1)); }, {0xFF, 0xFF}},
       {".long, little-endian",
@@ -43,22 +44,22 @@ TEST(DataImage, ItemBytes) {
       {".float 1.5 as single precision",
        [](TestRun& r) { r.data->addExpression(4, r.real(1.5)); },
        {0x00, 0x00, 0xC0, 0x3F}},
-      {".double 1.5", [](TestRun& r) { r.data->addExpression(8, r.real(1.5)); },
+      {".double 1.5",
+       [](TestRun& r) { r.data->addExpression(8, r.real(1.5)); },
        {0, 0, 0, 0, 0, 0, 0xF8, 0x3F}},
-      {".asciz", [](TestRun& r) { r.data->addString(1, std::string("ab\0", 3)); },
-       {'a', 'b', 0}},
+      {".asciz", [](TestRun& r) { r.data->addString(1, std::string("ab\0", 3)); }, {'a', 'b', 0}},
       {".string16 of one character",
        [](TestRun& r) { r.data->addString(2, std::string("A\0", 2)); },
        {'A', 0, 0, 0}},
-      {".string32", [](TestRun& r) { r.data->addString(4, "AB"); },
-       {'A', 0, 0, 0, 'B', 0, 0, 0}},
+      {".string32", [](TestRun& r) { r.data->addString(4, "AB"); }, {'A', 0, 0, 0, 'B', 0, 0, 0}},
       {".string64", [](TestRun& r) { r.data->addString(8, "A"); }, {'A', 0, 0, 0, 0, 0, 0, 0}},
       {".space 3", [](TestRun& r) { r.data->addFiller(3, 1, nullptr); }, {0, 0, 0}},
       {".space 2, 0x41", [](TestRun& r) { r.data->addFiller(2, 1, r.num(0x41)); }, {0x41, 0x41}},
       {".fill 2, 3, 0x112233",
        [](TestRun& r) { r.data->addFiller(2, 3, r.num(0x112233)); },
        {0x33, 0x22, 0x11, 0x33, 0x22, 0x11}},
-      {".fill 1, 8, -2", [](TestRun& r) { r.data->addFiller(1, 8, r.num(-2)); },
+      {".fill 1, 8, -2",
+       [](TestRun& r) { r.data->addFiller(1, 8, r.num(-2)); },
        {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
       {".fill 0, 4, 7 writes nothing",
        [](TestRun& r) {
@@ -187,55 +188,88 @@ struct RelocationCase {
 
 TEST(DataImage, RelocationEntries) {
   const RelocationCase cases[] = {
-      {"absolute number", 4, [](TestRun& r) { return r.num(5); }, nullptr, rtTRELLIVAX_NONE,
-       {5, 0, 0, 0}, false},
-      {"label of .data at offset 8", 4,
+      {"absolute number",
+       4,
+       [](TestRun& r) { return r.num(5); },
+       nullptr,
+       rtTRELLIVAX_NONE,
+       {5, 0, 0, 0},
+       false},
+      {"label of .data at offset 8",
+       4,
        [](TestRun& r) {
          r.label("lbl", *r.data);
          return r.here(*r.data);
        },
-       ".data", rtTRELLIVAX_32, {8, 0, 0, 0}, false},
-      {"label of another section in a short", 2,
+       ".data",
+       rtTRELLIVAX_32,
+       {8, 0, 0, 0},
+       false},
+      {"label of another section in a short",
+       2,
        [](TestRun& r) {
          SectionPtr ro = r.section(".rodata", SectionType::stPROGBITS, sfA);
          ro->addFiller(6, 1, nullptr);
          return r.here(*ro);
        },
-       ".rodata", rtTRELLIVAX_16, {6, 0}, false},
-      {"undefined symbol plus 4", 8,
+       ".rodata",
+       rtTRELLIVAX_16,
+       {6, 0},
+       false},
+      {"undefined symbol plus 4",
+       8,
        [](TestRun& r) {
          r.symbol("ext", nullptr, sbGLOBAL);
          return r.ref("ext", 4);
        },
-       "ext", rtTRELLIVAX_64, {4, 0, 0, 0, 0, 0, 0, 0}, true},
-      {"common symbol", 1,
+       "ext",
+       rtTRELLIVAX_64,
+       {4, 0, 0, 0, 0, 0, 0, 0},
+       true},
+      {"common symbol",
+       1,
        [](TestRun& r) {
          r.commonSymbol("buf", 32, 16);
          return r.ref("buf");
        },
-       "buf", rtTRELLIVAX_8, {0}, true},
-      {"weak symbol defined in .data", 4,
+       "buf",
+       rtTRELLIVAX_8,
+       {0},
+       true},
+      {"weak symbol defined in .data",
+       4,
        [](TestRun& r) {
          r.label("w", *r.data, sbWEAK);
          return r.ref("w", 2);
        },
-       "w", rtTRELLIVAX_32, {2, 0, 0, 0}, true},
-      {"symbol of a mergeable section", 4,
+       "w",
+       rtTRELLIVAX_32,
+       {2, 0, 0, 0},
+       true},
+      {"symbol of a mergeable section",
+       4,
        [](TestRun& r) {
-         SectionPtr str = r.section(".rodata.str", SectionType::stPROGBITS, sfA | sfM | sfS,
-                                    true, 1);
+         SectionPtr str =
+             r.section(".rodata.str", SectionType::stPROGBITS, sfA | sfM | sfS, true, 1);
          r.label(".Lstr", *str);
          return r.ref(".Lstr");
        },
-       ".Lstr", rtTRELLIVAX_32, {0, 0, 0, 0}, true},
-      {"symbol still symbolic in an ordinary section", 4,
+       ".Lstr",
+       rtTRELLIVAX_32,
+       {0, 0, 0, 0},
+       true},
+      {"symbol still symbolic in an ordinary section",
+       4,
        [](TestRun& r) {
          SectionPtr ro = r.section(".rodata", SectionType::stPROGBITS, sfA);
          ro->addFiller(4, 1, nullptr);
          r.label("f", *ro, sbGLOBAL);
          return r.ref("f", 1);
        },
-       ".rodata", rtTRELLIVAX_32, {1, 0, 0, 0}, false},
+       ".rodata",
+       rtTRELLIVAX_32,
+       {1, 0, 0, 0},
+       false},
   };
   for (const RelocationCase& c : cases) {
     SCOPED_TRACE(c.what);
