@@ -1,6 +1,14 @@
 #include "qxas_architecture.h"
 
+#include "qx_helpers.h"
+#include "qxas_data.h"
+#include "qxas_expression_calculator.h"
+#include "qxas_section.h"
+#include "qxas_section_image.h"
+#include "qxas_symbol.h"
+
 #include <cassert>
+#include <cstring>
 
 namespace {
 
@@ -159,18 +167,208 @@ void Architecture::initSectionTypeTable() {
 
 void Architecture::initRegisterTable() {}
 
-void Architecture::fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab, Symtab*,
+void Architecture::fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab, Symtab* symtab,
                                          Reltab* reltab) {
-  assert(sectab != nullptr && secImgtab != nullptr && reltab != nullptr && "null pointer");
-  // The images are made once sections and section images exist.
-  (void)sectab;
-  (void)secImgtab;
-  (void)reltab;
+  QX_ASSERT(sectab != nullptr && secImgtab != nullptr && reltab != nullptr, "null pointer");
+  for (Sectab::const_iterator it = sectab->cbegin(); it != sectab->cend(); ++it) {
+    Section& sec = *it;
+    if (sec.isAbs() || sec.isCommon())
+      continue;
+    if (sec.isBss()) {
+      // Only the size goes to the object file.
+      secImgtab->add(sec.name(), sec.type(), sec.flags(), mEncoding, 0);
+      continue;
+    }
+    // Forming refuses sections of 4 GiB or more, so the size fits.
+    QX_ASSERT(sec.size() <= UINT32_MAX, "section too large for an image");
+    const uint32_t size = static_cast<uint32_t>(sec.size());
+    std::shared_ptr<SectionImage> image =
+        secImgtab->add(sec.name(), sec.type(), sec.flags(), mEncoding, size);
+    if (sec.isText())
+      fillTextSectionImage(&sec, image.get(), symtab, reltab);
+    else
+      fillDataSectionImage(&sec, image.get(), symtab, reltab);
+    QX_ASSERT(image->getDataSize() == size, "section image does not match the section size");
+  }
 }
 
 void Architecture::fillTextSectionImage(Section*, SectionImage*, Symtab*, Reltab*) {}
 
-void Architecture::fillDataSectionImage(Section*, SectionImage*, Symtab*, Reltab*) {}
+void Architecture::fillDataSectionImage(Section* sec, SectionImage* secImg, Symtab* symtab,
+                                        Reltab* reltab) {
+  QX_ASSERT(sec != nullptr && secImg != nullptr, "null pointer");
+  for (const DataBlock& block : *sec) {
+    skipSectionBytesForAlignment(&block, secImg);
+    for (const DataPtr& item : block)
+      fillDataItem(sec, *item, secImg, symtab, reltab);
+  }
+}
+
+namespace {
+
+// Writes `count` copies of the `width`-byte pattern at the image's write
+// position. Runs of zeros cost nothing: a fresh image is zero-filled and is
+// written front to back, so moving the write position is enough. Other
+// patterns go through a block of repeated units, a few kilobytes per copy,
+// so a large .space or .fill is not written unit by unit.
+void writeRepeated(SectionImage* secImg, const uint8_t* unit, uint32_t width, uint64_t count) {
+  const uint64_t total = count * width;
+  QX_ASSERT(width != 0 && total / width == count && secImg->canAccept(total), "out of buffer");
+  if (total == 0)
+    return;
+  bool zero = true;
+  for (uint32_t i = 0; i < width; ++i)
+    zero = zero && unit[i] == 0;
+  if (zero) {
+    secImg->seekp(secImg->tellp() + total);
+    return;
+  }
+  uint8_t chunk[4096];
+  const uint64_t unitsPerChunk = sizeof chunk / width;
+  for (uint64_t i = 0; i < unitsPerChunk; ++i)
+    std::memcpy(chunk + i * width, unit, width);
+  uint64_t left = count;
+  while (left != 0) {
+    const uint64_t units = left < unitsPerChunk ? left : unitsPerChunk;
+    secImg->addRawData(chunk, units * width);
+    left -= units;
+  }
+}
+
+void writeValue(SectionImage* secImg, int64_t value, uint32_t width) {
+  switch (width) {
+  case 1:
+    *secImg << static_cast<uint8_t>(value);
+    break;
+  case 2:
+    *secImg << static_cast<uint16_t>(value);
+    break;
+  case 4:
+    *secImg << static_cast<uint32_t>(value);
+    break;
+  case 8:
+    *secImg << static_cast<uint64_t>(value);
+    break;
+  default:
+    QX_ASSERT(false, "invalid width of data value");
+  }
+}
+
+} // namespace
+
+void Architecture::skipSectionBytesForAlignment(const DataBlock* db, SectionImage* secImg) {
+  QX_ASSERT(db != nullptr && secImg != nullptr, "null pointer");
+  const uint64_t count = db->byteCountForAlignment();
+  if (count == 0)
+    return;
+  const uint8_t fill =
+      db->fillValue() ? static_cast<uint8_t>(getResult(db->fillValue(), 4, nullptr)) : 0;
+  writeRepeated(secImg, &fill, 1, count);
+}
+
+void Architecture::fillDataItem(Section* sec, const Data& item, SectionImage* secImg,
+                                Symtab* symtab, Reltab* reltab) {
+  switch (item.kind()) {
+  case dkEXPRESSION: {
+    const auto& values = static_cast<const ExpressionData&>(item);
+    const uint32_t width = values.width();
+    for (const ExpressionPtr& expression : values) {
+      writeValue(secImg, AdjustValue(expression.get(), width, symtab), width);
+      // The field starts where the value was just written.
+      const uint32_t offset = static_cast<uint32_t>(secImg->tellp() - width);
+      addRelocationEntry(sec, offset, expression.get(), width, symtab, reltab);
+    }
+    break;
+  }
+  case dkFILLER: {
+    const auto& filler = static_cast<const FillerData&>(item);
+    const uint32_t width = filler.width();
+    QX_ASSERT(width >= 1 && width <= 8, "invalid width of filler");
+    const uint64_t value =
+        filler.fill() ? static_cast<uint64_t>(AdjustValue(filler.fill(), 8, symtab)) : 0;
+    // The low `width` bytes of the value, in the image's byte order.
+    uint8_t unit[8];
+    for (uint32_t i = 0; i < width; ++i) {
+      const uint32_t shift = secImg->getDataEncoding() == eBIG_ENDIAN ? width - 1 - i : i;
+      unit[i] = static_cast<uint8_t>(value >> (8 * shift));
+    }
+    writeRepeated(secImg, unit, width, filler.repeat());
+    break;
+  }
+  case dkSTRING: {
+    const auto& strings = static_cast<const StringData&>(item);
+    const uint32_t width = strings.width();
+    for (const std::string& text : strings) {
+      if (width == 1) {
+        secImg->addRawData(text.data(), text.size());
+        continue;
+      }
+      // Each character, then width - 1 zero bytes, which the zero-filled
+      // image already holds.
+      QX_ASSERT(secImg->canAccept(uint64_t(width) * text.size()), "out of buffer");
+      for (char c : text) {
+        *secImg << static_cast<uint8_t>(c);
+        secImg->seekp(secImg->tellp() + width - 1);
+      }
+    }
+    break;
+  }
+  case dkRAW: {
+    const auto& raw = static_cast<const RawData&>(item);
+    secImg->addRawData(raw.bytes().data(), raw.bytes().size());
+    break;
+  }
+  case dkCOMMAND:
+  case dkSOURCE_INFO:
+    break;
+  }
+}
+
+RellocationType Architecture::getRelocationType(uint32_t width) const {
+  switch (width) {
+  case 1:
+    return rtTRELLIVAX_8;
+  case 2:
+    return rtTRELLIVAX_16;
+  case 4:
+    return rtTRELLIVAX_32;
+  case 8:
+    return rtTRELLIVAX_64;
+  default:
+    QX_ASSERT(false, "invalid width for rellocation");
+  }
+}
+
+void Architecture::addRelocationEntry(Section* section, uint32_t offset,
+                                      const Expression* expression, uint32_t width, Symtab* symtab,
+                                      Reltab* reltab) {
+  QX_ASSERT(section != nullptr && expression != nullptr && reltab != nullptr, "null pointer");
+  const RellocationType type = getRelocationType(width);
+  const ENode* root = expression->eNode().get();
+  if (root->isNumber()) {
+    const Section* target = static_cast<const ENNode*>(root)->getSection();
+    if (target->isAbs())
+      return;
+    // A section offset: against the section's own symbol, which bears the
+    // section's name.
+    reltab->add(section, offset, target->name(), type);
+    return;
+  }
+  QX_ASSERT(root->isSymbol(), "invalid expression node");
+  QX_ASSERT(symtab != nullptr, "null pointer");
+  const WordPtr name = static_cast<const ESNode*>(root)->symName();
+  SymbolPtr symbol = symtab->getExistingSymbol(name);
+  QX_ASSERT(symbol != nullptr, "unknown symbol");
+  const Section* defined = getResultSection(symbol->value());
+  if (defined == nullptr || defined->isCommon() || (defined->flags() & sfM) != sfN ||
+      symbol->bind() == sbWEAK) {
+    // The linker decides where the symbol is: name it.
+    symbol->setIsReferenced(true);
+    reltab->add(section, offset, name, type);
+    return;
+  }
+  reltab->add(section, offset, defined->name(), type);
+}
 
 bool Architecture::addInstruction(std::unique_ptr<Instruction> instruction) {
   WordPtr name = instruction->name();

@@ -7,6 +7,7 @@
 #include "qx_type.h"
 #include "qx_word_map.h"
 #include "qxas_instruction.h"
+#include "qxas_relocation.h"
 #include "qxas_type.h"
 
 #include <cstdint>
@@ -20,6 +21,9 @@ class Symtab;
 class Reltab;
 class Section;
 class SectionImage;
+class DataBlock;
+class Data;
+class Expression;
 
 class Architecture {
 public:
@@ -51,6 +55,25 @@ public:
   // Writes every section that is neither text nor bss.
   virtual void fillDataSectionImage(Section* sec, SectionImage* secImg, Symtab* symtab,
                                     Reltab* reltab);
+
+  // Writes the padding in front of block `db`: byteCountForAlignment() bytes,
+  // each the low byte of the block's fill value, or 0 without one.
+  void skipSectionBytesForAlignment(const DataBlock* db, SectionImage* secImg);
+  // Writes one data item at the image's write position, with its relocations;
+  // commands and source-info records write nothing. The text encoders use it
+  // for data directives in text sections, so those land exactly as in data
+  // sections.
+  void fillDataItem(Section* sec, const Data& item, SectionImage* secImg, Symtab* symtab,
+                    Reltab* reltab);
+  // rtTRELLIVAX_8/16/32/64 for a field of 1, 2, 4 or 8 bytes.
+  RellocationType getRelocationType(uint32_t width) const;
+  // Records the relocation, if the value needs one, for the `width`-byte field
+  // at `offset` of `section` written from the calculated `expression`: against
+  // the section symbol for a section offset, against the symbol itself when
+  // it is undefined, common, weak or in a mergeable section. The field already
+  // holds the addend.
+  void addRelocationEntry(Section* section, uint32_t offset, const Expression* expression,
+                          uint32_t width, Symtab* symtab, Reltab* reltab);
 
   // Fills every table through the virtual init* operations, commands first.
   void init();

@@ -1,6 +1,7 @@
-// Every table of one assembly run. The members are destroyed in the reverse
-// of their declaration order, so the word map and the message list outlive
-// everything that refers to them.
+// The tables of one assembly run, owned here from the start of the run to its
+// end; every stage receives the container. The members are declared in the
+// order they must outlive each other: identifiers first, since every other
+// table holds Words, and the tables that refer to sections and symbols last.
 #pragma once
 
 #include "qx_word_map.h"
@@ -16,13 +17,15 @@
 
 class CompilationUnitData {
 public:
+  // Empty tables; `arch` stays empty until the run picks its target.
   CompilationUnitData();
+  ~CompilationUnitData();
   CompilationUnitData(const CompilationUnitData&) = delete;
   CompilationUnitData& operator=(const CompilationUnitData&) = delete;
 
   MessageList messageList;
   WordMap wordMap;
-  std::unique_ptr<Architecture> arch; // set when the run is seeded
+  std::unique_ptr<Architecture> arch;
   std::unique_ptr<Sectab> sectab;
   std::unique_ptr<Symtab> symtab;
   std::unique_ptr<Reltab> reltab;

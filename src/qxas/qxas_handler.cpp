@@ -1,16 +1,20 @@
 #include "qxas_handler.h"
 
+#include "qx_helpers.h"
 #include "qx_location.h"
 #include "qxas.h"
 #include "qxas_arch_command.h"
 #include "qxas_arch_command_argument.h"
+#include "qxas_code_generator.h"
 #include "qxas_compilation_unit_data.h"
 #include "qxas_data.h"
 #include "qxas_expression_calculator.h"
 #include "qxas_j6_architecture.h"
 #include "qxas_parser.h"
+#include "qxas_section_image.h"
 
 #include <cassert>
+#include <fstream>
 #include <iostream>
 
 bool Handler::initCompilationUnitData(const Options& options, CompilationUnitData* cuData) {
@@ -114,15 +118,68 @@ int Handler::make(const Options& options) {
   }
   if (cuData.messageList.errorCount() != 0)
     return stop();
-  cuData.sectab->form();
+  cuData.sectab->form(cuData.messageList);
   if (cuData.messageList.errorCount() != 0)
     return stop();
+  std::shared_ptr<DebugInfoProducer> producer;
   calculateSectionExpressions(&cuData);
   calculateSymbolValues(&cuData);
   if (cuData.messageList.errorCount() != 0)
     return stop();
-  // The stages after layout are not wired in yet: no object file is written.
+
+  // Errors of the image filling are printed at the end; the object is still
+  // written.
+  cuData.arch->fillSectionImageTable(cuData.sectab.get(), cuData.secImgtab.get(),
+                                     cuData.symtab.get(), cuData.reltab.get());
+  if (options.do_tcom) {
+    struct Listing {
+      const char* section;
+      const char* file;
+    };
+    for (const Listing& listing : {Listing{DATA_SECTION_NAME, "tcom.idm.txt"},
+                                   Listing{TEXT_SECTION_NAME, "tcom.ipm.txt"}})
+      if (auto image = cuData.secImgtab->get(cuData.wordMap.get(listing.section)))
+        writeSection(*image, listing.file, &cuData);
+  }
+
+  {
+    CodeGenerator generator(&cuData, producer);
+    generator.generate(options.outputFileName);
+    if (!generator.getError().empty())
+      cuData.messageList.addError(Location(), generator.getError());
+  }
   if (options.do_verbose)
     cuData.sectab->print(std::cout);
   return stop();
+}
+
+void Handler::writeSection(const SectionImage& image, const std::string& fileName,
+                           CompilationUnitData* cuData) {
+  QX_ASSERT(cuData != nullptr, "null pointer");
+  std::ofstream out(fileName, std::ios::out | std::ios::trunc);
+  if (!out.is_open()) {
+    cuData->messageList.addError(Location(), "failed to open file '" + fileName + "' for writing");
+    return;
+  }
+  static const char kDigits[] = "0123456789ABCDEF";
+  constexpr size_t kBytesPerLine = 8;
+  const size_t count = image.getSize();
+  const size_t lines = (count + kBytesPerLine - 1) / kBytesPerLine;
+  // The whole text is built first and written at once: 16 digits and an end
+  // of line per line, less the end of line of a padded last line.
+  std::string text;
+  text.reserve(lines * (2 * kBytesPerLine + 1));
+  size_t inLine = 0;
+  for (auto it = image.cbegin(); it != image.cend(); ++it) {
+    text += kDigits[*it >> 4];
+    text += kDigits[*it & 0xF];
+    if (++inLine == kBytesPerLine) {
+      text += '\n';
+      inLine = 0;
+    }
+  }
+  if (inLine != 0)
+    for (; inLine < kBytesPerLine; ++inLine)
+      text += "00";
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }

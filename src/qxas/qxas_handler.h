@@ -3,7 +3,10 @@
 
 #include "qxas_options.h"
 
+#include <string>
+
 class CompilationUnitData;
+class SectionImage;
 
 class Handler {
 public:
@@ -16,4 +19,11 @@ public:
   void calculateSectionExpressions(CompilationUnitData* cuData);
   // Evaluates every symbol's size and value and settles default bindings.
   void calculateSymbolValues(CompilationUnitData* cuData);
+
+  // The raw listing of a section: every byte of the image's storage, in
+  // storage order, as two upper-case hexadecimal digits, eight bytes to a
+  // line. A short last line is completed with "00" and has no end of line.
+  // A file that can't be opened is reported as an error of the run.
+  static void writeSection(const SectionImage& image, const std::string& fileName,
+                           CompilationUnitData* cuData);
 };

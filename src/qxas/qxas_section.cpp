@@ -296,6 +296,20 @@ void Sectab::form() {
     section->form();
 }
 
+bool Sectab::form(MessageList& messageList) {
+  form();
+  bool fits = true;
+  for (const SectionPtr& section : mOrder) {
+    if (section->size() <= UINT32_MAX)
+      continue;
+    messageList.addError(Location(), "section '" + section->strName() +
+                                         "' is too large: " + std::to_string(section->size()) +
+                                         " bytes, at most 4294967295 are supported");
+    fits = false;
+  }
+  return fits;
+}
+
 std::ostream& Sectab::print(std::ostream& out) const {
   for (const SectionPtr& section : mOrder) {
     if (section->isAbs() || section->isCommon())

@@ -221,6 +221,10 @@ public:
   size_t size() const { return mOrder.size(); }
   // Forms every section, the pseudo-sections included.
   void form();
+  // The same, then reports every section whose size reaches 4 GiB, which a
+  // 32-bit object file can't hold, as an error without a source position.
+  // False when there was such a section.
+  bool form(MessageList& messageList);
   // The section listing of the verbose log; the pseudo-sections are left out.
   std::ostream& print(std::ostream& out) const;
 

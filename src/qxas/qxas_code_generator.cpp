@@ -1,0 +1,412 @@
+#include "qxas_code_generator.h"
+
+#include "qx_file_stat.h"
+#include "qx_helpers.h"
+#include "qxas.h"
+#include "qxas_compilation_unit_data.h"
+#include "qxas_expression_calculator.h"
+
+#include <cstdio>
+
+namespace {
+
+// Headers beyond this index would need the extended numbering of ELF, and
+// the indices from here on have reserved meanings (SHN_ABS, SHN_COMMON).
+constexpr size_t kMaxSectionHeaders = SHN_LORESERVE;
+
+constexpr Elf32_Word kSymSize = sizeof(Elf32_Sym); // 16
+constexpr Elf32_Word kRelSize = sizeof(Elf32_Rel); // 8
+
+Elf32_Word elfSectionType(SectionType type) {
+  switch (type) {
+  case SectionType::stPROGBITS:
+    return SHT_PROGBITS;
+  case SectionType::stNOBITS:
+    return SHT_NOBITS;
+  case SectionType::stNOTE:
+    return SHT_NOTE;
+  case SectionType::stRELOCATION:
+    return SHT_REL;
+  default:
+    return SHT_NULL;
+  }
+}
+
+const struct {
+  SectionFlag flag;
+  Elf32_Word elf;
+} kSectionFlags[] = {
+    {sfA, SHF_ALLOC}, {sfW, SHF_WRITE},   {sfE, SHF_EXECINSTR},
+    {sfM, SHF_MERGE}, {sfS, SHF_STRINGS}, {sfI, SHF_INFO_LINK},
+};
+
+Elf32_Word elfSectionFlags(SectionFlag flags) {
+  Elf32_Word result = 0;
+  for (const auto& row : kSectionFlags)
+    if ((flags & row.flag) != sfN)
+      result |= row.elf;
+  return result;
+}
+
+unsigned char elfSymbolBind(SymbolBind bind) {
+  switch (bind) {
+  case sbLOCAL:
+    return STB_LOCAL;
+  case sbGLOBAL:
+    return STB_GLOBAL;
+  case sbWEAK:
+    return STB_WEAK;
+  default:
+    QX_ASSERT(false, "symbol bind not set");
+  }
+}
+
+unsigned char elfSymbolType(SymbolType type) {
+  switch (type) {
+  case SymbolType::stOBJECT:
+    return STT_OBJECT;
+  case SymbolType::stFUNC:
+    return STT_FUNC;
+  case SymbolType::stSECTION:
+    return STT_SECTION;
+  case SymbolType::stCOMMON:
+    return STT_COMMON;
+  default:
+    return STT_NOTYPE;
+  }
+}
+
+// A symbol that goes to the object file, with its section header index.
+struct KeptSymbol {
+  const Symbol* symbol;
+  Elf32_Half shndx;
+};
+
+} // namespace
+
+CodeGenerator::CodeGenerator(CompilationUnitData* cuData,
+                             std::shared_ptr<DebugInfoProducer> producer)
+    : mCuData(cuData), mDebugIndoProducer(std::move(producer)) {
+  QX_ASSERT(mCuData != nullptr && mCuData->arch != nullptr, "null pointer");
+  mArchCode = mCuData->arch->code();
+  mEncoding = mCuData->arch->encoding();
+  mArchFlags = mCuData->arch->flags();
+}
+
+CodeGenerator::~CodeGenerator() = default;
+
+void CodeGenerator::generate(const std::string& outputFileName) {
+  if (!initOutput(outputFileName))
+    return;
+  formOutputSectionSequence();
+  formSymbolTableSection();
+  bool ok = true;
+  // ".shstrtab" is still to come.
+  if (outFile->sectionCount() + 1 > kMaxSectionHeaders) {
+    mErrStr = "too many sections for output file '" + outputFileName +
+              "': " + std::to_string(outFile->sectionCount() + 1) + " section headers, at most " +
+              std::to_string(kMaxSectionHeaders) + " are supported";
+    ok = false;
+  }
+  ok = ok && formRelocationSectionImages() && mergeDebugInformation() && writeSectionContents() &&
+       writeSymbolTable() && writeRelocationSections();
+  if (ok) {
+    const IOElfBase::errc done = outFile->accomplish();
+    if (done != IOElfBase::NONE_ERROR) {
+      mErrStr = IOElfBase::errorText(done);
+      ok = false;
+    }
+  }
+  outFile->close();
+  if (ok)
+    return;
+  // A failed generation is never taken for a success, even by a step that
+  // had no text to give.
+  if (mErrStr.empty())
+    mErrStr = "failed to generate output file '" + outputFileName + "'";
+  // Only a regular file is ours to remove: an output that is a device or a
+  // pipe stays where it is.
+  if (FileStat(outputFileName).isExistsAndReg())
+    std::remove(outputFileName.c_str());
+}
+
+bool CodeGenerator::initOutput(const std::string& outputFileName) {
+  mErrStr.clear();
+  outFile = std::make_unique<OElf>(outputFileName);
+  // A relocatable file for the target, entry 0.
+  const IOElfBase::errc opened =
+      outFile->init(getElfEncoding(mEncoding), ET_REL, mArchCode, 0, mArchFlags);
+  if (opened == IOElfBase::NONE_ERROR)
+    return true;
+  mErrStr = "error occurred while initializing output file '" + outputFileName +
+            "': " + IOElfBase::errorText(opened);
+  return false;
+}
+
+const ElfSym* CodeGenerator::elfSym(const Word* name) const {
+  if (mElfSymSeq.empty())
+    return nullptr;
+  if (name == nullptr)
+    return &mElfSymSeq.front();
+  if (name->index() >= mElfSym.size() || mElfSym[name->index()] == 0)
+    return nullptr;
+  return &mElfSymSeq[mElfSym[name->index()]];
+}
+
+uint16_t CodeGenerator::sectionIndex(const Section* section) const {
+  auto found = mSecIdx.find(section);
+  QX_ASSERT(found != mSecIdx.end(), "no section in sectab");
+  return found->second;
+}
+
+uint16_t CodeGenerator::relocationSectionIndex(const Section* section) const {
+  auto found = mRelSecIdx.find(section);
+  QX_ASSERT(found != mRelSecIdx.end(), "no section in sectab");
+  return found->second;
+}
+
+bool CodeGenerator::setWriteError(IOElfBase::errc code) {
+  if (code == IOElfBase::NONE_ERROR)
+    return true;
+  mErrStr = IOElfBase::errorText(code);
+  return false;
+}
+
+// Output section sequence
+
+void CodeGenerator::formOutputSectionSequence() {
+  Sectab& sectab = *mCuData->sectab;
+  // The standard sections come first, whatever order the source made them in.
+  for (const char* name : {TEXT_SECTION_NAME, DATA_SECTION_NAME, BSS_SECTION_NAME}) {
+    SectionPtr section = sectab.get(mCuData->wordMap.get(name));
+    QX_ASSERT(section != nullptr, "null pointer");
+    QX_ASSERT(mSecIdx.count(section.get()) == 0, "section already has a header");
+    addSectionToOutputSectionSequence(section.get());
+  }
+  for (Sectab::const_iterator it = sectab.cbegin(); it != sectab.cend(); ++it) {
+    const Section* section = &*it;
+    if (section->isAbs())
+      mSecIdx.emplace(section, SHN_ABS);
+    else if (section->isCommon())
+      mSecIdx.emplace(section, SHN_COMMON);
+    else if (mSecIdx.count(section) == 0)
+      addSectionToOutputSectionSequence(section);
+  }
+}
+
+void CodeGenerator::addSectionToOutputSectionSequence(const Section* section) {
+  const Elf32_Half index = outFile->addSHEntry(section->strName(), elfSectionType(section->type()),
+                                               elfSectionFlags(section->flags()),
+                                               0, // sh_addr
+                                               0, // sh_offset, set when the contents are written
+                                               0, // sh_size, likewise
+                                               0, // sh_link
+                                               0, // sh_info
+                                               section->minAlign(),   // sh_addralign
+                                               section->entrySize()); // sh_entsize
+  mSecIdx.emplace(section, index);
+  mSecSeq.push_back(section);
+
+  // The producer fills ".debug_info" and ".debug_line" when the source left
+  // them empty, and makes relocations for them.
+  const bool producedDebug = mDebugIndoProducer && section->size() == 0 &&
+                             (section->strName() == DEBUG_INFO_SECTION_NAME ||
+                              section->strName() == DEBUG_LINE_SECTION_NAME);
+  if (mCuData->reltab->get(section) == nullptr && !producedDebug)
+    return;
+  const Elf32_Half relIndex =
+      outFile->addSHEntry(".rel" + section->strName(), SHT_REL, SHF_INFO_LINK,
+                          0,         // sh_addr
+                          0,         // sh_offset
+                          0,         // sh_size
+                          0,         // sh_link, ".symtab" once it exists
+                          index,     // sh_info
+                          0,         // sh_addralign
+                          kRelSize); // sh_entsize
+  mRelSecIdx.emplace(section, relIndex);
+  mRelSecSeq.push_back(section);
+}
+
+// Symbol table
+
+void CodeGenerator::formSymbolTableSection() {
+  mStrtabIndex = outFile->addSHEntry(STRTAB_SECTION_NAME, SHT_STRTAB, 0, 0, 0, 0, 0, 0, 1, 0);
+  mSymtabIndex = outFile->addSHEntry(SYMTAB_SECTION_NAME, SHT_SYMTAB, 0, 0, 0, 0,
+                                     mStrtabIndex, // sh_link
+                                     0,            // sh_info, set when written
+                                     4,            // sh_addralign
+                                     kSymSize);    // sh_entsize
+
+  // Locals, then globals, then weak symbols, each group in table order: the
+  // ELF rule that all locals precede the first non-local.
+  std::vector<KeptSymbol> groups[3];
+  size_t strtabSize = 1;
+  for (const Symbol& symbol : *mCuData->symtab) {
+    Elf32_Half shndx = SHN_UNDEF;
+    if (const Section* section = getResultSection(symbol.value()))
+      shndx = sectionIndex(section);
+    else if (!symbol.isReferenced())
+      continue; // undefined and named by no relocation
+    const unsigned char bind = elfSymbolBind(symbol.bind());
+    if (symbol.isLocal())
+      continue;
+    groups[bind].push_back(KeptSymbol{&symbol, shndx});
+    strtabSize += symbol.strName().size() + 1;
+  }
+
+  mStrtab.assign(1, '\0');
+  mStrtab.reserve(strtabSize);
+  mElfSymSeq.clear();
+  mElfSymSeq.reserve(1 + groups[0].size() + groups[1].size() + groups[2].size());
+  mElfSymSeq.emplace_back(0, SHN_UNDEF);
+  mElfSym.assign(mCuData->wordMap.size(), 0);
+  const Symtab* symtab = mCuData->symtab.get();
+  for (unsigned char bind = 0; bind < 3; ++bind) {
+    for (const KeptSymbol& kept : groups[bind]) {
+      const Symbol& symbol = *kept.symbol;
+      const uint32_t idx = static_cast<uint32_t>(mElfSymSeq.size());
+      ElfSym& entry = mElfSymSeq.emplace_back(idx, kept.shndx);
+      entry.mSym.st_name = static_cast<Elf32_Word>(mStrtab.size());
+      mStrtab += symbol.strName();
+      mStrtab += '\0';
+      entry.mSym.st_info = ELF32_ST_INFO(bind, elfSymbolType(symbol.type()));
+      entry.mSym.st_other = 0;
+      // A section offset for a label, the number for an absolute symbol, the
+      // alignment for a common one.
+      entry.mSym.st_value = static_cast<Elf32_Addr>(getResult(symbol.value(), 4, symtab));
+      entry.mSym.st_size = static_cast<Elf32_Word>(getResult(symbol.size(), 4, nullptr));
+      mElfSym[symbol.name()->index()] = idx;
+    }
+  }
+}
+
+// Relocation sections
+
+bool CodeGenerator::formRelocationSectionImages() {
+  SecImageTab& images = *mCuData->secImgtab;
+  for (const Section* section : mRelSecSeq) {
+    const std::string relName = ".rel" + section->strName();
+    WordPtr relWord = mCuData->wordMap.get(relName);
+    if (images.get(relWord) != nullptr) {
+      // The source made a section of that name itself.
+      mErrStr = "section '" + relName + "' conflicts with the relocation section of '" +
+                section->strName() + "'";
+      return false;
+    }
+    const RellocationVector* relocations = mCuData->reltab->get(section);
+    if (relocations == nullptr) {
+      // A debug relocation section: sized when the producer's bytes arrive.
+      images.add(relWord, SectionType::stRELOCATION, sfI, mEncoding, 0);
+      continue;
+    }
+    std::shared_ptr<SectionImage> image = images.add(relWord, SectionType::stRELOCATION, sfI,
+                                                     mEncoding, kRelSize * relocations->size());
+    for (const Rellocation& relocation : *relocations) {
+      const ElfSym* target = elfSym(relocation.symName());
+      QX_ASSERT(target != nullptr && target->mIdx != 0,
+                "relocation against a symbol missing from the symbol table");
+      Elf32_Rel entry;
+      entry.r_offset = relocation.offset();
+      entry.r_info = ELF32_R_INFO(target->mIdx, relocation.type());
+      *image << entry;
+    }
+  }
+  return true;
+}
+
+// Line information
+
+bool CodeGenerator::mergeDebugInformation() {
+  if (!mDebugIndoProducer)
+    return true;
+  // The producer's sections are merged here once the producer exists: its
+  // transformToDiskForm() with dwarfSection as the section callback, then
+  // its byte chunks appended to the debug images.
+  QX_ASSERT(false, "line information merge is not built in");
+}
+
+int CodeGenerator::dwarfSection(const char* name, int /*size*/, Dwarf_Unsigned type,
+                                Dwarf_Unsigned flags, Dwarf_Unsigned link, Dwarf_Unsigned info,
+                                Dwarf_Unsigned* sect_name_index, void* user_data, int* /*error*/) {
+  auto* self = static_cast<CodeGenerator*>(user_data);
+  QX_ASSERT(self != nullptr && name != nullptr && sect_name_index != nullptr, "null pointer");
+  const bool isRelocation = type == SHT_REL;
+  std::string sectionName = name;
+  if (isRelocation) {
+    QX_ASSERT(sectionName.compare(0, 4, ".rel") == 0, "null pointer");
+    sectionName.erase(0, 4);
+  }
+  const WordMap& words = self->mCuData->wordMap;
+  SectionPtr section;
+  if (words.exist(sectionName))
+    section = self->mCuData->sectab->get(self->mCuData->wordMap.get(sectionName));
+  QX_ASSERT(section != nullptr, "null pointer");
+  const uint16_t index = isRelocation ? self->relocationSectionIndex(section.get())
+                                      : self->sectionIndex(section.get());
+
+  OElf& out = *self->outFile;
+  *sect_name_index = 0;
+  out.set_sh_type(index, static_cast<Elf32_Word>(type));
+  out.set_sh_flags(index, static_cast<Elf32_Word>(flags));
+  out.set_sh_info(index, static_cast<Elf32_Word>(info));
+  if (isRelocation) {
+    out.set_sh_link(index, self->mSymtabIndex);
+  } else {
+    out.set_sh_link(index, static_cast<Elf32_Word>(link));
+    // libdwarf makes its relocations against the section's own symbol.
+    const ElfSym* symbol = self->elfSym(section->name());
+    QX_ASSERT(symbol != nullptr, "null pointer");
+    *sect_name_index = symbol->mIdx;
+  }
+  return index;
+}
+
+// Writing
+
+bool CodeGenerator::writeSectionContents() {
+  for (const Section* section : mSecSeq) {
+    const uint16_t index = sectionIndex(section);
+    outFile->set_sh_offset(index, outFile->tellp());
+    if (section->type() == SectionType::stNOBITS) {
+      // Only the size: the section takes no room in the file.
+      outFile->set_sh_size(index, static_cast<Elf32_Word>(section->size()));
+      continue;
+    }
+    std::shared_ptr<SectionImage> image = mCuData->secImgtab->get(section->name());
+    QX_ASSERT(image != nullptr, "null pointer");
+    if (!setWriteError(outFile->addSectionData(*image, index)))
+      return false;
+  }
+  return true;
+}
+
+bool CodeGenerator::writeSymbolTable() {
+  Buffer symbols(mEncoding, size_t(kSymSize) * mElfSymSeq.size());
+  Elf32_Word firstNonLocal = static_cast<Elf32_Word>(mElfSymSeq.size());
+  for (const ElfSym& entry : mElfSymSeq) {
+    symbols << entry.mSym;
+    if (firstNonLocal == mElfSymSeq.size() && ELF32_ST_BIND(entry.mSym.st_info) != STB_LOCAL)
+      firstNonLocal = entry.mIdx;
+  }
+  outFile->set_sh_info(mSymtabIndex, firstNonLocal);
+
+  outFile->set_sh_offset(mStrtabIndex, outFile->tellp());
+  if (!setWriteError(outFile->addSectionData(mStrtab.data(), mStrtab.size(), mStrtabIndex)))
+    return false;
+  outFile->set_sh_offset(mSymtabIndex, outFile->tellp());
+  return setWriteError(outFile->addSectionData(symbols, mSymtabIndex));
+}
+
+bool CodeGenerator::writeRelocationSections() {
+  for (const Section* section : mRelSecSeq) {
+    const uint16_t index = relocationSectionIndex(section);
+    outFile->set_sh_link(index, mSymtabIndex);
+    outFile->set_sh_offset(index, outFile->tellp());
+    std::shared_ptr<SectionImage> image =
+        mCuData->secImgtab->get(mCuData->wordMap.get(".rel" + section->strName()));
+    QX_ASSERT(image != nullptr, "null pointer");
+    if (!setWriteError(outFile->addSectionData(*image, index)))
+      return false;
+  }
+  return true;
+}

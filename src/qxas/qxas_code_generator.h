@@ -1,0 +1,107 @@
+// Lays out the object file of a run from its finished tables: the section
+// headers (".text", ".data", ".bss" first, each followed by its relocation
+// section), the symbol table built from the assembler's symbols, the
+// relocation sections, and the section contents, all written through OElf.
+// Made after the section images are filled; used for one generate() call.
+#pragma once
+
+#include "qx_oelf.h"
+#include "qx_type.h"
+
+#include <libdwarf/libdwarf.h>
+
+#include <elf.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CompilationUnitData;
+class DebugInfoProducer;
+class Section;
+class Word;
+
+// A symbol table entry under construction: its index and the record.
+struct ElfSym {
+  ElfSym(uint32_t idx, Elf32_Half shndx) : mIdx(idx), mSym() { mSym.st_shndx = shndx; }
+
+  uint32_t mIdx;
+  Elf32_Sym mSym;
+};
+
+class CodeGenerator {
+public:
+  // Takes the target's machine code, byte order and flags from cuData's
+  // target descriptor. The producer may be empty: the run then has no line
+  // information.
+  CodeGenerator(CompilationUnitData* cuData, std::shared_ptr<DebugInfoProducer> producer);
+  CodeGenerator(const CodeGenerator&) = delete;
+  CodeGenerator& operator=(const CodeGenerator&) = delete;
+  ~CodeGenerator();
+
+  // Writes the object file. On failure getError() holds the text and no file
+  // is left behind.
+  void generate(const std::string& outputFileName);
+  // Empty after success.
+  const std::string& getError() const { return mErrStr; }
+
+  uint16_t archCode() const { return mArchCode; }
+  Encoding encoding() const { return mEncoding; }
+  uint32_t archFlags() const { return mArchFlags; }
+
+  // The symbol table entry of a name, null when the name has none; the null
+  // entry answers for the null name. Valid once the symbol table is formed.
+  const ElfSym* elfSym(const Word* name) const;
+
+  // The section callback handed to libdwarf (user_data is the generator):
+  // gives the header of a debug section or of its relocation section the
+  // values libdwarf asks for and returns its header index; for a contents
+  // section *sect_name_index becomes the index of the section's symbol.
+  static int dwarfSection(const char* name, int size, Dwarf_Unsigned type, Dwarf_Unsigned flags,
+                          Dwarf_Unsigned link, Dwarf_Unsigned info, Dwarf_Unsigned* sect_name_index,
+                          void* user_data, int* error);
+
+protected:
+  // The steps of generate(), in their order; the bool ones stop generation
+  // with mErrStr set when they return false.
+  bool initOutput(const std::string& outputFileName);
+  void formOutputSectionSequence();
+  void formSymbolTableSection();
+  bool formRelocationSectionImages();
+  bool mergeDebugInformation();
+  bool writeSectionContents();
+  bool writeSymbolTable();
+  bool writeRelocationSections();
+
+  OElf& writer() { return *outFile; }
+  uint16_t sectionIndex(const Section* section) const;
+  uint16_t relocationSectionIndex(const Section* section) const;
+  uint16_t symtabIndex() const { return mSymtabIndex; }
+
+private:
+  void addSectionToOutputSectionSequence(const Section* section);
+  bool setWriteError(IOElfBase::errc code);
+
+  CompilationUnitData* const mCuData;
+  std::shared_ptr<DebugInfoProducer> mDebugIndoProducer;
+  uint16_t mArchCode;
+  Encoding mEncoding;
+  uint32_t mArchFlags;
+  std::string mErrStr;
+  std::unique_ptr<OElf> outFile;
+  std::vector<const Section*> mSecSeq;    // sections with a contents header, in header order
+  std::vector<const Section*> mRelSecSeq; // sections with a relocation section, in header order
+  // Header indices by section identity; nothing iterates these maps.
+  std::unordered_map<const Section*, uint16_t> mSecIdx;
+  std::unordered_map<const Section*, uint16_t> mRelSecIdx;
+  std::string mStrtab;
+  uint16_t mStrtabIndex = 0;
+  uint16_t mSymtabIndex = 0;
+  // The symbol table in index order: mElfSymSeq[i].mIdx == i.
+  std::vector<ElfSym> mElfSymSeq;
+  // Symbol table index by the name's interning index; 0 for a name without
+  // an entry (no symbol but the null entry has index 0).
+  std::vector<uint32_t> mElfSym;
+};
