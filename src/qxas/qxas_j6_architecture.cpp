@@ -1,6 +1,16 @@
 #include "qxas_j6_architecture.h"
 
+#include "qx_helpers.h"
+#include "qxas_arch_command.h"
+#include "qxas_data.h"
+#include "qxas_expression_calculator.h"
+#include "qxas_instruction.h"
+#include "qxas_j6_arch_command_argument.h"
+#include "qxas_section.h"
+#include "qxas_section_image.h"
+
 #include <cassert>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -154,6 +164,132 @@ void J6Architecture::initRegisterTable() {
     addRegister("GPR" + std::to_string(number - named), number);
 }
 
-// The command encoder is written together with the section images it fills;
-// until then no text section gets command words.
-void J6Architecture::fillTextSectionImage(Section*, SectionImage*, Symtab*, Reltab*) {}
+namespace {
+
+// Fields of a command word.
+constexpr unsigned kCodeShift = 25;
+constexpr unsigned kFormatShift = 23;
+constexpr unsigned kTypeShift = 19;
+constexpr uint32_t kParagraphEnd = uint32_t(1) << 18;
+constexpr unsigned kF1Shift = 6;
+
+// What an operand field holds, for the argument format.
+enum FieldKind { fkNONE, fkSWITCHBOARD_OR_REGISTER, fkDM_SWITCHBOARD, fkVALUE };
+
+FieldKind fieldKind(int8_t view) {
+  switch (view) {
+  case cavDIRECT_SWITCHBOARD:
+  case cavREGISTER:
+    return fkSWITCHBOARD_OR_REGISTER;
+  case cavDM_SWITCHBOARD:
+    return fkDM_SWITCHBOARD;
+  case cavDIRECT_EXP:
+  case cavDM_EXP:
+  case cavDIRECT_REGISTER_EXP:
+  case cavDM_REGISTER_EXP:
+    return fkVALUE;
+  default:
+    return fkNONE;
+  }
+}
+
+// The argument format (bits 24 and 23) from what F1 and F2 hold.
+uint32_t argumentFormat(FieldKind f1, FieldKind f2) {
+  if (f1 == fkSWITCHBOARD_OR_REGISTER) {
+    if (f2 == fkSWITCHBOARD_OR_REGISTER)
+      return 0;
+    if (f2 == fkDM_SWITCHBOARD)
+      return 1;
+    return 2;
+  }
+  QX_ASSERT(f1 != fkDM_SWITCHBOARD, "j6 arch parser error: command argument (F1)");
+  QX_ASSERT(f2 != fkDM_SWITCHBOARD, "j6 arch parser error: command argument (F2)");
+  return 3;
+}
+
+// A value operand's field: bit 0 says bracketed, bits 1-5 the base register.
+uint32_t valueField(const J6ArchCommandVArgument& value) {
+  switch (value.view()) {
+  case cavDIRECT_EXP: return 0;
+  case cavDM_EXP: return 1;
+  case cavDIRECT_REGISTER_EXP: return 2 * value.number();
+  default: return 2 * value.number() + 1;
+  }
+}
+
+} // namespace
+
+void J6Architecture::fillTextSectionImage(Section* sec, SectionImage* secImg, Symtab* symtab,
+                                          Reltab* reltab) {
+  const WordPtr complete = wordMap()->get("complete");
+  for (const DataBlock& block : *sec) {
+    skipSectionBytesForAlignment(&block, secImg);
+    for (const DataPtr& item : block) {
+      if (item->kind() != dkCOMMAND) {
+        // Data directives in a text section land as they do in data sections.
+        fillDataItem(sec, *item, secImg, symtab, reltab);
+        continue;
+      }
+      const CommandData& commands = static_cast<const CommandData&>(*item);
+      for (auto it = commands.begin(); it != commands.end(); ++it) {
+        const ArchCommand& cmd = **it;
+        if (cmd.name() == complete)
+          continue; // consumed by the command before it, or an empty paragraph's
+        const Command* command = dynamic_cast<const Command*>(getInstruction(cmd.name()));
+        QX_ASSERT(command != nullptr, "unknown j6 command");
+        const Instruction::Tag tag = command->tag();
+        const bool immediateForm = tag == Instruction::CMD_ARG_AND_IMM;
+
+        uint32_t word = (command->code() << kCodeShift) | (command->type() << kTypeShift);
+        FieldKind kinds[2] = {fkNONE, fkNONE};
+        uint32_t fields[2] = {0, 0};
+        const J6ArchCommandVArgument* values[2] = {nullptr, nullptr};
+        int placed = 0;
+        bool valuePlaced = false;
+        for (const ArchCommandArgumentPtr& argument : cmd) {
+          QX_ASSERT(placed < 2, "invalid paragraph command argument: too many arguments");
+          const int8_t view = argument->view();
+          if (auto* ref = dynamic_cast<const J6ArchCommandRefArgument*>(argument.get())) {
+            QX_ASSERT(!valuePlaced, "invalid paragraph command argument after a value");
+            fields[placed] = cmd.index() - ref->ref()->index();
+          } else if (auto* number = dynamic_cast<const J6ArchCommandNumberArgument*>(argument.get())) {
+            QX_ASSERT(!valuePlaced, "invalid paragraph command argument after a value");
+            fields[placed] = number->number();
+          } else if (auto* value = dynamic_cast<const J6ArchCommandVArgument*>(argument.get())) {
+            if (immediateForm) {
+              QX_ASSERT(placed == 1 && view == cavDIRECT_EXP,
+                        "invalid paragraph command argument: immediate");
+              fields[placed] = static_cast<uint32_t>(AdjustValue(value->expr(), 4, symtab)) & 0x3F;
+            } else {
+              fields[placed] = valueField(*value);
+              values[placed] = value;
+            }
+            valuePlaced = true;
+          } else {
+            QX_ASSERT(false, "invalid paragraph command argument");
+          }
+          kinds[placed] = fieldKind(view);
+          ++placed;
+        }
+        word |= (fields[0] << kF1Shift) | fields[1];
+        if (tag != Instruction::CMD_GETRG && !immediateForm)
+          word |= argumentFormat(kinds[0], kinds[1]) << kFormatShift;
+
+        auto next = std::next(it);
+        if (next != commands.end() && (*next)->name() == complete) {
+          word |= kParagraphEnd;
+          it = next;
+        }
+
+        *secImg << word;
+        for (const J6ArchCommandVArgument* value : values) {
+          if (!value)
+            continue;
+          const uint32_t offset = static_cast<uint32_t>(secImg->tellp());
+          *secImg << static_cast<uint32_t>(AdjustValue(value->expr(), 4, symtab));
+          addRelocationEntry(sec, offset, value->expr(), 4, symtab, reltab);
+        }
+      }
+    }
+  }
+}
