@@ -16,12 +16,15 @@
 ; RUN: cd %t && not ./myas -o dir dir/prog.s 2>&1 | FileCheck %s --check-prefix=OUTDIR --match-full-lines
 ; OUTDIR: Error: 'dir' is not a regular file
 
-; Derived names: the old files are deleted, whatever the source directory.
-; RUN: cd %t && echo old > prog.o && cp %s a.dir/prog && echo old > a.b.o && cp %s a.b.s
-; RUN: cd %t && echo old > .o && cp %s dir/.s
-; RUN: cd %t && ./myas dir/prog.s && not test -e prog.o
-; RUN: cd %t && echo old > prog.o && ./myas a.dir/prog && not test -e prog.o
-; RUN: cd %t && ./myas a.b.s && not test -e a.b.o
-; RUN: cd %t && ./myas dir/.s && not test -e .o
-; An explicit output file is deleted too.
-; RUN: cd %t && echo old > dir/explicit.o && ./myas -o dir/explicit.o a.b.s && not test -e dir/explicit.o
+; Derived names: the object goes to the current directory, whatever the
+; source directory, replacing an old file of that name.
+; RUN: cd %t && echo old > prog.o && ./myas dir/prog.s && od -An -c -N4 prog.o | FileCheck %s --check-prefix=ELF
+; RUN: cd %t && cp %s a.dir/prog && echo old > prog.o && ./myas a.dir/prog && od -An -c -N4 prog.o | FileCheck %s --check-prefix=ELF
+; RUN: cd %t && cp %s a.b.s && ./myas a.b.s && od -An -c -N4 a.b.o | FileCheck %s --check-prefix=ELF
+; RUN: cd %t && cp %s dir/.s && ./myas dir/.s && od -An -c -N4 .o | FileCheck %s --check-prefix=ELF
+; ELF: 177   E   L   F
+
+; An old object is deleted before assembly starts, so a failed run leaves
+; none behind, derived or given with -o.
+; RUN: cd %t && echo "junk" > bad.s && echo old > bad.o && not ./myas bad.s 2>/dev/null && not test -e bad.o
+; RUN: cd %t && echo old > dir/explicit.o && not ./myas -o dir/explicit.o bad.s 2>/dev/null && not test -e dir/explicit.o
