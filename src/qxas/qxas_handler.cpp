@@ -4,7 +4,8 @@
 #include "qxas.h"
 #include "qxas_compilation_unit_data.h"
 #include "qxas_j6_architecture.h"
-#include "qxas_parser.h"
+#include "qxas_j6_arch_parser.h"
+#include "qxas_j6_arch_semantic.h"
 
 #include <cassert>
 #include <iostream>
@@ -43,9 +44,12 @@ int Handler::make(const Options& options) {
     return cuData.messageList.errorCount();
   };
   {
-    Parser parser(options, &cuData);
+    J6ArchParser parser(options, &cuData);
     parser.parse();
   }
+  if (cuData.messageList.errorCount() != 0)
+    return stop();
+  J6ArchSemantic(&cuData).check();
   if (cuData.messageList.errorCount() != 0)
     return stop();
   cuData.sectab->form();
