@@ -50,10 +50,12 @@ public:
 protected:
   // One open conditional block.
   struct Terminator {
-    Location mLocation;              // the opening directive
-    const TerminatedDirective* mTD;  // its table entry; the name goes into messages
-    bool mHasElse = false;           // whether mElseLocation is set
-    Location mElseLocation;          // this block's .else, once seen after an assembled part
+    Terminator(const Location& location, const TerminatedDirective* td)
+        : mLocation(location), mTD(td) {}
+    Location mLocation;             // the opening directive
+    const TerminatedDirective* mTD; // its table entry; the name goes into messages
+    Location mElseLocation;         // this block's .else, once seen after an assembled part
+    bool mHasElse = false;          // whether mElseLocation is set
   };
 
   // Hooks of the target layer; the base behaviour rejects marks and commands.
@@ -127,16 +129,32 @@ protected:
   void allocateInBss(Symbol* symbol, ExpressionPtr sizeExpression, uint64_t size, uint32_t align,
                      const Location& nameLocation);
   Section* fixedSection(const char* name);
-  // Conditional assembly.
-  void parseIfe(const TerminatedDirective* directive);
-  void parseIfd(bool isIfdef);
-  void parseIfb(bool isIfb);
-  void parseIfeqs(bool isIfeqs);
+  // Conditional assembly. The condition handlers only decide: each returns
+  // whether its part is assembled, with mLook on the end of line when it is,
+  // and leaves skipping to the caller, so that a run of false .elseif parts
+  // is skipped in one loop rather than by recursion.
+  bool parseIfe(const Directive* directive);
+  bool parseIfd(bool isIfdef);
+  bool parseIfb(bool isIfb);
+  bool parseIfeqs(bool isIfeqs);
   void parseElseDirective(const Directive* directive, const Location& location);
   void parseEndifDirective(const Location& location);
   void skipConditionalBlock();
   void skipToCurrentTerminator();
   void skipDirective(const Directive* directive, const Location& location);
+  // The checks of a .else or .elseif against the innermost block, without
+  // skipping; false when no block is open that it could belong to.
+  bool checkElseDirective(const Directive* directive, const Location& location);
+  // How a skip over unassembled lines ended.
+  enum SkipEnd { skELSE, skELSEIF, skCLOSED, skEOF };
+  // Skips whole lines, with mLook on the first token of a line, until the
+  // block stack drops below `depth` or the end of file. With `stopAtElse`,
+  // a .else or .elseif of the block at `depth` ends the skip too, with
+  // mLook on the token after its name and `found` set to it. Nested blocks
+  // are tracked on the block stack itself, so the skip never recurses.
+  SkipEnd skipLines(size_t depth, bool stopAtElse, const Directive*& found);
+  // Skips the rest of the line and steps to the first token of the next.
+  void skipLine();
   // Message and control directives.
   void parseIncludeDirective(const Location& location);
   void parseEndDirective(const Location& location);

@@ -1,41 +1,127 @@
-// Message and control directives. Not handled yet: each reports the directive as unsupported and
-// skips its line, so no source is silently accepted.
+// Message and control directives: messages raised by the source itself
+// (.err, .error, .warning, .fail), text printed while assembling (.print),
+// the early end of a file (.end) and the inclusion of another file
+// (.include).
 #include "qxas_parser.h"
 
+#include "qxas_expression_calculator.h"
 #include "qxas_compilation_unit_data.h"
 #include "qxas_instruction.h"
 
+#include <iostream>
+
+namespace {
+
+// Deepest nesting of included files, the main file counted. Each level holds
+// an open file and a frame of the statement loop; a file that includes
+// itself without a guard ends here instead of exhausting either.
+constexpr size_t kMaxIncludeDepth = 64;
+
+// .fail values from this one up are warnings, below it errors.
+constexpr int64_t kFailWarningThreshold = 500;
+
+} // namespace
+
+// .include "file"
 void Parser::parseIncludeDirective(const Location&) {
-  mCuData->messageList.addError(mLook->location(), std::string("unsupported directive '") + ".include" + "'");
-  move('\n');
+  if (tag() != Token::TAG_STRING) {
+    mCuData->messageList.addError(
+        mLook->location(), "expected name of file in double qoutes; got '" + lookText() + "'");
+    move('\n');
+    return;
+  }
+  const std::string fileName = mLook->toStringToken()->str();
+  const Location nameLocation = mLook->location();
+  move();
+  if (!isNewLine())
+    return;
+  if (mLexer->fileDepth() >= kMaxIncludeDepth) {
+    mCuData->messageList.addError(nameLocation, "too deeply nested .include of '" + fileName + "'");
+    return;
+  }
+  // The included file's statements, and after them the rest of this file,
+  // are parsed by the nested loop; it returns at the end of all input.
+  startParse(fileName);
 }
 
+// .end
 void Parser::parseEndDirective(const Location&) {
-  mCuData->messageList.addError(mLook->location(), std::string("unsupported directive '") + ".end" + "'");
-  move('\n');
+  // The rest of the file is not read, the rest of this line included. The
+  // lexer then delivers the file's closing end of line and its end of file;
+  // the end of line is the token this statement ends on. When the end of
+  // line of the .end line was that closing one already, it stays current.
+  mLexer->end();
+  if (tag() != '\n')
+    move();
 }
 
+// .err
 void Parser::parseErrDirective() {
-  mCuData->messageList.addError(mLook->location(), std::string("unsupported directive '") + ".err" + "'");
-  move('\n');
+  mCuData->messageList.addError(mLook->location(), ".err encountered");
+  isNewLine();
 }
 
+// .error ["text"]
 void Parser::parseErrorDirective() {
-  mCuData->messageList.addError(mLook->location(), std::string("unsupported directive '") + ".error" + "'");
-  move('\n');
+  if (tag() == '\n') {
+    mCuData->messageList.addError(mLook->location(), ".error directive invoked in source file");
+    return;
+  }
+  if (isNotString()) {
+    move('\n');
+    return;
+  }
+  mCuData->messageList.addError(mLook->location(), mLook->toStringToken()->str());
+  move();
+  isNewLine();
 }
 
-void Parser::parseFailDirective() {
-  mCuData->messageList.addError(mLook->location(), std::string("unsupported directive '") + ".fail" + "'");
-  move('\n');
-}
-
+// .warning ["text"]
 void Parser::parseWarningDirective() {
-  mCuData->messageList.addError(mLook->location(), std::string("unsupported directive '") + ".warning" + "'");
-  move('\n');
+  if (tag() == '\n') {
+    mCuData->messageList.addWarning(mLook->location(), ".warning directive invoked in source file");
+    return;
+  }
+  if (isNotString()) {
+    move('\n');
+    return;
+  }
+  mCuData->messageList.addWarning(mLook->location(), mLook->toStringToken()->str());
+  move();
+  isNewLine();
 }
 
+// .fail expression
+void Parser::parseFailDirective() {
+  ExpressionPtr expression = parseExpression();
+  if (!expression) {
+    move('\n');
+    return;
+  }
+  int64_t value = 0;
+  if (!AbsoluteExpression(mAbsSection, mCuData->symtab.get(), &mCuData->messageList,
+                          expression.get(), false, &value, nullptr)) {
+    move('\n');
+    return;
+  }
+  const std::string text = ".fail " + std::to_string(value) + " encountered";
+  if (value >= kFailWarningThreshold)
+    mCuData->messageList.addWarning(expression->location(), text);
+  else
+    mCuData->messageList.addError(expression->location(), text);
+  isNewLine();
+}
+
+// .print "text"
 void Parser::parsePrintDirective() {
-  mCuData->messageList.addError(mLook->location(), std::string("unsupported directive '") + ".print" + "'");
-  move('\n');
+  if (isNotString()) {
+    move('\n');
+    return;
+  }
+  // Written at once, while parsing; the diagnostics come out later.
+  const std::string& text = mLook->toStringToken()->str();
+  std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::cout << std::endl;
+  move();
+  isNewLine();
 }

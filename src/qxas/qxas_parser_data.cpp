@@ -6,7 +6,7 @@
 
 #include "qx_helpers.h"
 #include "qxas.h"
-#include "qxas_absolute_expression_fallback.h"
+#include "qxas_expression_calculator.h"
 #include "qxas_architecture.h"
 #include "qxas_compilation_unit_data.h"
 #include "qxas_expression_calculator.h"

@@ -1,0 +1,2 @@
+; Data for include_data.s, in the section the including file left current.
+        .byte 2, 3

@@ -1,0 +1,3 @@
+; Includes the self-including file one level down.
+        .print "nested"
+        .include "inputs/self.s"

@@ -1,0 +1,4 @@
+; Includes itself without a guard.
+        .print "self"
+        .include "inputs/self.s"
+        .print "self after"
