@@ -105,6 +105,19 @@ void ArchParser::parseCommand(const Command* command, const Location& location) 
   curParagraphCommandLabels.clear();
 }
 
+bool ArchParser::isOperandEnd() const {
+  switch (tag()) {
+  case ',':
+  case ']':
+  case '\n':
+  case Token::TAG_EOF:
+  case Token::TAG_EOD:
+    return true;
+  default:
+    return false;
+  }
+}
+
 ArchCommandPtr ArchParser::commandByMark(WordPtr mark) const {
   auto it = paragraphCommandNumberByLabel.find(mark);
   return it == paragraphCommandNumberByLabel.end() ? nullptr : it->second;
@@ -146,8 +159,9 @@ const ArchRegister* ArchParser::parseAndGetRegisterArgument(Location* registerLo
                                   std::string("expected integer absolute number after '") +
                                       char(rPrefix) + "', got '" + lookText() + "'");
   }
-  // The end of the line belongs to the statement, not to the operand.
-  if (tag() != '\n' && tag() != Token::TAG_EOF && tag() != Token::TAG_EOD)
+  // A separator or the end of the line belongs to the statement, not to
+  // the operand.
+  if (!isOperandEnd())
     move();
   return reg;
 }

@@ -49,12 +49,17 @@ protected:
 
   // register: "#" (name | number)
   // Entered on '#'. Steps past '#' and the token after it (unless that ends
-  // the line) and returns the register, or null after reporting why not.
+  // the operand) and returns the register, or null after reporting why not.
   // registerLocation, when given, receives the position of that token.
   const ArchRegister* parseAndGetRegisterArgument(Location* registerLocation = nullptr);
   // False on '@' (nothing consumed); otherwise reports the token, skips the
   // line and returns true.
   bool isNotSwitchBoard();
+
+  // Whether the current token ends an operand: ',', ']' or the end of the
+  // line. An operand parser that finds one of these where its value should
+  // be reports it and leaves it in place.
+  bool isOperandEnd() const;
 
   // The command a mark of the open paragraph names, or null.
   ArchCommandPtr commandByMark(WordPtr mark) const;

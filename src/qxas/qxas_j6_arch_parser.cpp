@@ -66,20 +66,23 @@ void J6ArchParser::parseArgAndImmCommand(const ArchCommandPtr& cmd) {
 }
 
 void J6ArchParser::checkImmediate(Expression* expr) {
-#ifdef QXAS_TEMP_NO_CALCULATOR
-  (void)expr;
-  (void)kMaxImmediate;
-#else
   ExpressionCalculator calculator(mAbsSection, mCuData->symtab.get(), &mCuData->messageList);
   if (!calculator.calculate(expr, mCurSection, true))
     return;
-  // Taken as unsigned, so -1 is out of range too. A symbol not yet defined
-  // counts as its offset here; the encoder keeps the low 6 bits in any case.
+  const ENode* root = expr->eNode().get();
+  // An address: its offset is known only when the sections are formed.
+  if (root->isNumber() && !static_cast<const ENNode*>(root)->getSection()->isAbs())
+    return;
+  // Taken as unsigned, so -1 is out of range too; a symbol not defined yet
+  // counts as its offset. The encoder keeps the low 6 bits in any case.
   const auto value = static_cast<uint32_t>(getResult(expr, 4, mCuData->symtab.get()));
   if (value > kMaxImmediate)
     mCuData->messageList.addWarning(expr->location(),
                                     "constant value for this command cannot be larger than 6 bit");
-#endif
+  // The symbol's definition may still follow: reduce the value again once
+  // all are known rather than freeze it as the bare offset.
+  if (root->isSymbol())
+    expr->setIsCalculated(false);
 }
 
 // commandSetRg: mnemonic register "," operand
@@ -134,8 +137,9 @@ ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
                                       char(sPrefix) + "', got '" + lookText() + "'");
     arg = std::make_shared<J6ArchCommandNumberArgument>(0, view);
   }
-  // The end of the line belongs to the statement, not to the operand.
-  if (tag() != '\n' && tag() != Token::TAG_EOF && tag() != Token::TAG_EOD)
+  // A separator or the end of the line belongs to the statement, not to
+  // the operand.
+  if (!isOperandEnd())
     move();
   return arg;
 }

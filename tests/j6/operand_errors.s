@@ -60,6 +60,9 @@ p:
         sllcn_l 3, 4
 ; CHECK: [[#@LINE-1]]:17: error: expected switchboard reference, got '3'
 
+        sllcn_l @1, 1/0
+; CHECK: [[#@LINE-1]]:21: error: division by zero in expression
+
 ; PSW is no base register, by name or by number.
         load_l #PSW, 4
 ; CHECK: [[#@LINE-1]]:17: error: register 'PSW' can not be used as a base register
