@@ -61,8 +61,8 @@ void ArchParser::evalMark(const TokenPtr& idToken) {
 void ArchParser::parseCommand(const Command* command, const Location& location) {
   if (paragraphCommandCount < 0) {
     if (mCurSection->isText())
-      mCuData->messageList.addError(location,
-                                    "command '" + command->asString() + "' is outside the paragraph");
+      mCuData->messageList.addError(location, "command '" + command->asString() +
+                                                  "' is outside the paragraph");
     else
       mCuData->messageList.addError(location, "command '" + command->asString() +
                                                   "' must be placed in execute section");
@@ -86,13 +86,28 @@ void ArchParser::parseCommand(const Command* command, const Location& location) 
     auto cmd = std::make_shared<ArchCommand>(location, command->name(),
                                              mCuData->arch->commandWidth(), index);
     switch (command->tag()) {
-    case Instruction::CMD_ARG0: parseNullArgCommand(cmd); break;
-    case Instruction::CMD_ARG1: parseOneArgCommand(cmd); break;
-    case Instruction::CMD_ARG2: parseTwoArgCommand(cmd); break;
-    case Instruction::CMD_ARG_AND_IMM: parseArgAndImmCommand(cmd); break;
-    case Instruction::CMD_SETMODRG: parseSetModRGCommand(cmd); break;
-    case Instruction::CMD_GETRG: parseGetRGCommand(cmd); break;
-    default: assert(false && "unhandled command"); move('\n'); break;
+    case Instruction::CMD_ARG0:
+      parseNullArgCommand(cmd);
+      break;
+    case Instruction::CMD_ARG1:
+      parseOneArgCommand(cmd);
+      break;
+    case Instruction::CMD_ARG2:
+      parseTwoArgCommand(cmd);
+      break;
+    case Instruction::CMD_ARG_AND_IMM:
+      parseArgAndImmCommand(cmd);
+      break;
+    case Instruction::CMD_SETMODRG:
+      parseSetModRGCommand(cmd);
+      break;
+    case Instruction::CMD_GETRG:
+      parseGetRGCommand(cmd);
+      break;
+    default:
+      assert(false && "unhandled command");
+      move('\n');
+      break;
     }
     // Appended and numbered even after argument errors, so that the numbers
     // of the following commands stay those the programmer counted.

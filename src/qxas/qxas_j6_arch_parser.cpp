@@ -118,18 +118,16 @@ ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
     if (ArchCommandPtr marked = commandByMark(id->word())) {
       arg = std::make_shared<J6ArchCommandRefArgument>(std::move(marked), view);
     } else {
-      mCuData->messageList.addError(mLook->location(),
-                                    "undefined paragraph command number label '" + lookText() +
-                                        "'");
+      mCuData->messageList.addError(
+          mLook->location(), "undefined paragraph command number label '" + lookText() + "'");
       arg = std::make_shared<J6ArchCommandNumberArgument>(0, view);
     }
   } else if (number && tag() == Token::TAG_NUMBER && !number->isReal() && !number->isLiteral() &&
              number->value() >= 0) {
     // A distance beyond 32 bits is kept out of range rather than cut to one
     // that looks valid.
-    const uint32_t distance = number->value() > int64_t(UINT32_MAX)
-                                  ? UINT32_MAX
-                                  : static_cast<uint32_t>(number->value());
+    const uint32_t distance =
+        number->value() > int64_t(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(number->value());
     arg = std::make_shared<J6ArchCommandNumberArgument>(distance, view);
   } else {
     mCuData->messageList.addError(mLook->location(),
@@ -169,8 +167,8 @@ ArchCommandArgumentPtr J6ArchParser::parseVField(bool isDM) {
     }
     if (tag() == ',')
       move();
-    ExpressionPtr expr = isDM && tag() == ']' ? getEmptyExpression(mLook->location())
-                                              : parseExpression();
+    ExpressionPtr expr =
+        isDM && tag() == ']' ? getEmptyExpression(mLook->location()) : parseExpression();
     return createCommandVArgument(reg->number(), std::move(expr),
                                   isDM ? cavDM_REGISTER_EXP : cavDIRECT_REGISTER_EXP);
   }

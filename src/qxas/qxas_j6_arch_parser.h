@@ -24,8 +24,7 @@ protected:
 
   // A value argument over expr, or an invalid plain argument when the
   // expression could not be parsed (expr null).
-  ArchCommandArgumentPtr createCommandVArgument(uint32_t number, ExpressionPtr expr,
-                                                int8_t view);
+  ArchCommandArgumentPtr createCommandVArgument(uint32_t number, ExpressionPtr expr, int8_t view);
 
 private:
   // True when an operand that began with `errorsBefore` errors reported a
