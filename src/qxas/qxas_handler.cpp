@@ -10,7 +10,8 @@
 #include "qxas_data.h"
 #include "qxas_expression_calculator.h"
 #include "qxas_j6_architecture.h"
-#include "qxas_parser.h"
+#include "qxas_j6_arch_parser.h"
+#include "qxas_j6_arch_semantic.h"
 #include "qxas_section_image.h"
 
 #include <cassert>
@@ -18,7 +19,7 @@
 #include <iostream>
 
 bool Handler::initCompilationUnitData(const Options& options, CompilationUnitData* cuData) {
-  assert(options.arch == "J6" && "unknown cpu");
+  QX_ASSERT(options.arch == "J6", "unknown cpu");
   cuData->arch = std::make_unique<J6Architecture>(&cuData->wordMap);
   // File 0 names the tool, so messages without a source position say who
   // reported them.
@@ -113,9 +114,12 @@ int Handler::make(const Options& options) {
     return cuData.messageList.errorCount();
   };
   {
-    Parser parser(options, &cuData);
+    J6ArchParser parser(options, &cuData);
     parser.parse();
   }
+  if (cuData.messageList.errorCount() != 0)
+    return stop();
+  J6ArchSemantic(&cuData).check();
   if (cuData.messageList.errorCount() != 0)
     return stop();
   cuData.sectab->form(cuData.messageList);
