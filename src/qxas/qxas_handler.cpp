@@ -17,6 +17,7 @@
 #include <cassert>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 bool Handler::initCompilationUnitData(const Options& options, CompilationUnitData* cuData) {
   QX_ASSERT(options.arch == "J6", "unknown cpu");
@@ -106,7 +107,20 @@ void Handler::calculateSymbolValues(CompilationUnitData* cuData) {
 }
 
 int Handler::make(const Options& options) {
-  CompilationUnitData cuData;
+  // The run's tables are many small objects; a process that ends right after
+  // the run leaves them to the system instead of taking them apart one by
+  // one (they stay reachable, so leak checkers do not count them).
+  static std::unique_ptr<CompilationUnitData> keptAtExit;
+  auto tables = std::make_unique<CompilationUnitData>();
+  CompilationUnitData& cuData = *tables;
+  struct Release {
+    std::unique_ptr<CompilationUnitData>& tables;
+    bool keep;
+    ~Release() {
+      if (keep)
+        keptAtExit = std::move(tables);
+    }
+  } release{tables, !mReleaseTables};
   if (!initCompilationUnitData(options, &cuData))
     return 1;
   auto stop = [&cuData]() {

@@ -12,6 +12,9 @@ class Handler {
 public:
   // Runs the whole pipeline for one command line; returns the error count.
   int make(const Options& options);
+  // Whether make() takes its tables apart when it returns (the default). The
+  // command-line tool, which exits right after, leaves them to the system.
+  void setReleaseTables(bool release) { mReleaseTables = release; }
   // Seeds the run: the target, file 0 and the fixed sections.
   bool initCompilationUnitData(const Options& options, CompilationUnitData* cuData);
   // Evaluates every expression stored in section data, now that all symbols
@@ -26,4 +29,7 @@ public:
   // A file that can't be opened is reported as an error of the run.
   static void writeSection(const SectionImage& image, const std::string& fileName,
                            CompilationUnitData* cuData);
+
+private:
+  bool mReleaseTables = true;
 };
