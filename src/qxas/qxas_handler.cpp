@@ -134,7 +134,8 @@ std::shared_ptr<DebugInfoProducer> Handler::checkDebugInformation(const std::str
   const SectionPtr info = cuData->sectab->get(infoName);
   const SectionPtr abbrev = cuData->sectab->get(abbrevName);
   const SectionPtr line = cuData->sectab->get(lineName);
-  const std::string duplicateLine = std::string("duplicate ") + DEBUG_LINE_SECTION_NAME + " sections";
+  const std::string duplicateLine =
+      std::string("duplicate ") + DEBUG_LINE_SECTION_NAME + " sections";
 
   if (info && abbrev) {
     // A compiler's own compile unit: the line program is ours to write, into
@@ -181,8 +182,8 @@ std::shared_ptr<DebugInfoProducer> Handler::checkDebugInformation(const std::str
   // An absent field counts as 0; a failed one has been reported.
   auto field = [&](Expression* expression, int64_t& value) {
     value = 0;
-    return !expression || AbsoluteExpression(abs, symtab, &messages, expression, false, &value,
-                                             nullptr);
+    return !expression ||
+           AbsoluteExpression(abs, symtab, &messages, expression, false, &value, nullptr);
   };
   for (const SourceInfoPtr& record : *cuData->sourceInfoList) {
     if (const auto* file = dynamic_cast<const SourceFile*>(record.get())) {

@@ -167,8 +167,15 @@ protected:
   void parseFileDirective();
   void parseLocDirective(const Location& location);
   // The option words of .loc, in the order of mLocOptionWords.
-  enum LocOption { loBASIC_BLOCK, loPROLOGUE_END, loEPILOGUE_BEGIN, loIS_STMT, loISA,
-                   loDISCRIMINATOR, loCOUNT };
+  enum LocOption {
+    loBASIC_BLOCK,
+    loPROLOGUE_END,
+    loEPILOGUE_BEGIN,
+    loIS_STMT,
+    loISA,
+    loDISCRIMINATOR,
+    loCOUNT
+  };
   // Which option word the current token is; loCOUNT for any other token.
   LocOption lookLocOption();
   // Interned on the first .loc, then compared by identity.

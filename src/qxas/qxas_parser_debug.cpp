@@ -103,9 +103,15 @@ void Parser::parseLocDirective(const Location& location) {
     }
     move();
     switch (option) {
-    case loBASIC_BLOCK: isBB = true; break;
-    case loPROLOGUE_END: isPE = true; break;
-    case loEPILOGUE_BEGIN: isEB = true; break;
+    case loBASIC_BLOCK:
+      isBB = true;
+      break;
+    case loPROLOGUE_END:
+      isPE = true;
+      break;
+    case loEPILOGUE_BEGIN:
+      isEB = true;
+      break;
     default:
       // A later occurrence replaces an earlier one.
       values[option] = parseExpression();

@@ -73,12 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{".file 2+1 \"dir/a\\x41.c\"\n", "  .file 2+1 \"dir/aA.c\"\n", ""},
         // Without a number the directive records nothing.
         RecordCase{".file \"a.c\"\n", "", ""},
-        RecordCase{".file \"a.c\" 1\n", "", "1:13: error: extra tokens at end of line from token '1'\n"},
+        RecordCase{".file \"a.c\" 1\n", "",
+                   "1:13: error: extra tokens at end of line from token '1'\n"},
         RecordCase{".file 1 a\n", "", "1:9: error: expected double quoted string, got 'a'\n"},
         RecordCase{".file 1\n", "",
                    "1:8: error: expected double quoted string, got '<END OF LINE>'\n"},
-        RecordCase{".file (1 \"a.c\"\n", "",
-                   "1:10: error: expected ')', got '\"a.c\"'\n"},
+        RecordCase{".file (1 \"a.c\"\n", "", "1:10: error: expected ')', got '\"a.c\"'\n"},
         // Extra tokens are reported and the record is still made.
         RecordCase{".file 1 \"a.c\" x\n", "  .file 1 \"a.c\"\n",
                    "1:15: error: extra tokens at end of line from token 'x'\n"},
@@ -87,9 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                    ""},
         RecordCase{".loc 1, 10, 5, is_stmt 1, discriminator 2\n",
                    "  .loc 1 10 5 is_stmt 1 discriminator 2 ;  (.text+<.text: 0>)\n", ""},
-        RecordCase{".loc 1 10 epilogue_begin prologue_end isa 3 is_stmt 0 is_stmt 1\n",
-                   "  .loc 1 10 prologue_end epilogue_begin is_stmt 1 isa 3 ;  (.text+<.text: 0>)\n",
-                   ""},
+        RecordCase{
+            ".loc 1 10 epilogue_begin prologue_end isa 3 is_stmt 0 is_stmt 1\n",
+            "  .loc 1 10 prologue_end epilogue_begin is_stmt 1 isa 3 ;  (.text+<.text: 0>)\n", ""},
         RecordCase{".loc 1 10 5 foo\n", "",
                    "1:13: error: junk at end of line, first unrecognized token is 'foo'\n"},
         // Option words are case-sensitive.
