@@ -179,23 +179,33 @@ std::shared_ptr<DebugInfoProducer> Handler::checkDebugInformation(const std::str
   Section* abs = absoluteSection(cuData);
   Symtab* symtab = cuData->symtab.get();
   ExpressionCalculator calculator(abs, symtab, &messages);
-  // An absent field counts as 0; a failed one has been reported.
+  // An absent field counts as 0; a failed one has been reported. Nearly every
+  // field is a plain constant, which is its own absolute value: reading it
+  // directly spares a reduction per field on sources with a .loc per line.
   auto field = [&](Expression* expression, int64_t& value) {
     value = 0;
-    return !expression ||
-           AbsoluteExpression(abs, symtab, &messages, expression, false, &value, nullptr);
+    if (!expression)
+      return true;
+    const ENode* root = expression->eNode().get();
+    if (root->isNumber()) {
+      const auto* number = static_cast<const ENNode*>(root);
+      if (number->getSection() == abs && !number->isRealNumber()) {
+        value = number->value();
+        return true;
+      }
+    }
+    return AbsoluteExpression(abs, symtab, &messages, expression, false, &value, nullptr);
   };
   for (const SourceInfoPtr& record : *cuData->sourceInfoList) {
-    if (const auto* file = dynamic_cast<const SourceFile*>(record.get())) {
+    const auto* loc = dynamic_cast<const SourceLoc*>(record.get());
+    if (!loc) {
+      const auto* file = dynamic_cast<const SourceFile*>(record.get());
       int64_t number = 0;
-      if (file->fileIndex() && field(file->fileIndex(), number) &&
+      if (file && file->fileIndex() && field(file->fileIndex(), number) &&
           !producer->addFile(number, file->fileName()))
         messages.addError(file->fileIndex()->location(), producer->lastError());
       continue;
     }
-    const auto* loc = dynamic_cast<const SourceLoc*>(record.get());
-    if (!loc)
-      continue;
     Expression* address = loc->address();
     assert(address && "null pointer");
     bool isOk = calculator.calculate(address, nullptr, true);
