@@ -404,6 +404,13 @@ int CodeGenerator::dwarfSection(const char* name, int /*size*/, Dwarf_Unsigned t
   if (words.exist(sectionName))
     section = self->mCuData->sectab->get(self->mCuData->wordMap.get(sectionName));
   QX_ASSERT(section != nullptr, "null pointer");
+  if (isRelocation && self->mRelSecIdx.count(section.get()) == 0) {
+    // The source filled this debug section itself, so it has no relocation
+    // section of ours: its produced relocations go with its produced bytes,
+    // which the merge drops.
+    *sect_name_index = 0;
+    return self->sectionIndex(section.get());
+  }
   const uint16_t index = isRelocation ? self->relocationSectionIndex(section.get())
                                       : self->sectionIndex(section.get());
 

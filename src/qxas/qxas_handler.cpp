@@ -8,6 +8,7 @@
 #include "qxas_code_generator.h"
 #include "qxas_compilation_unit_data.h"
 #include "qxas_data.h"
+#include "qxas_debug_info_producer.h"
 #include "qxas_expression_calculator.h"
 #include "qxas_j6_architecture.h"
 #include "qxas_j6_arch_parser.h"
@@ -106,6 +107,141 @@ void Handler::calculateSymbolValues(CompilationUnitData* cuData) {
   }
 }
 
+namespace {
+
+// Makes a debug section the source did not supply. Sections made after layout
+// are formed at once (empty), like every other section by now; null when the
+// section symbol could not be made (reported).
+Section* makeDebugSection(CompilationUnitData* cuData, const Location& location, WordPtr name) {
+  SectionPtr section = AddSection(*cuData->sectab, cuData->symtab.get(), cuData->messageList,
+                                  location, name, SectionType::stPROGBITS, sfN, 0);
+  if (!section)
+    return nullptr;
+  section->form();
+  return section.get();
+}
+
+bool hasData(const SectionPtr& section) { return section->size() != 0; }
+
+} // namespace
+
+std::shared_ptr<DebugInfoProducer> Handler::checkDebugInformation(const std::string& inputFileName,
+                                                                  CompilationUnitData* cuData) {
+  if (cuData->sourceInfoList->empty())
+    return nullptr;
+
+  // Section-level problems have no source position: they print under the
+  // tool's name (file 0).
+  const Location location;
+  MessageList& messages = cuData->messageList;
+  const WordPtr infoName = cuData->wordMap.get(DEBUG_INFO_SECTION_NAME);
+  const WordPtr abbrevName = cuData->wordMap.get(DEBUG_ABBREV_SECTION_NAME);
+  const WordPtr lineName = cuData->wordMap.get(DEBUG_LINE_SECTION_NAME);
+  const SectionPtr info = cuData->sectab->get(infoName);
+  const SectionPtr abbrev = cuData->sectab->get(abbrevName);
+  const SectionPtr line = cuData->sectab->get(lineName);
+  const std::string duplicateLine =
+      std::string("duplicate ") + DEBUG_LINE_SECTION_NAME + " sections";
+
+  if (info && abbrev) {
+    // A compiler's own compile unit: the line program is ours to write, into
+    // an empty .debug_line.
+    if (!line) {
+      if (!makeDebugSection(cuData, location, lineName))
+        return nullptr;
+      messages.addWarning(location, std::string("empty ") + DEBUG_LINE_SECTION_NAME +
+                                        " section not found in source code; debug information "
+                                        "may be incorrect");
+    } else if (hasData(line)) {
+      messages.addError(location, duplicateLine);
+      return nullptr;
+    }
+  } else if (info || abbrev) {
+    // One of the pair without the other cannot describe a compile unit.
+    const SectionPtr& present = info ? info : abbrev;
+    const char* missing = info ? DEBUG_ABBREV_SECTION_NAME : DEBUG_INFO_SECTION_NAME;
+    if (!hasData(present))
+      messages.addError(location, present->strName() + " section is empty");
+    messages.addError(location, std::string(missing) + " section not found in source code");
+    return nullptr;
+  } else {
+    if (line && hasData(line)) {
+      messages.addError(location, duplicateLine);
+      return nullptr;
+    }
+    // An empty .debug_line alone is completed like no debug section at all:
+    // the object writer needs all three.
+    if (!makeDebugSection(cuData, location, infoName) ||
+        !makeDebugSection(cuData, location, abbrevName) ||
+        (!line && !makeDebugSection(cuData, location, lineName)))
+      return nullptr;
+  }
+
+  const uint64_t targetEndian = cuData->arch->encoding() == Encoding::eBIG_ENDIAN
+                                    ? DebugInfoProducer::kTargetBigEndian
+                                    : DebugInfoProducer::kTargetLittleEndian;
+  auto producer = std::make_shared<SrcDebugInfoProducer>(inputFileName, targetEndian);
+
+  Section* abs = absoluteSection(cuData);
+  Symtab* symtab = cuData->symtab.get();
+  ExpressionCalculator calculator(abs, symtab, &messages);
+  // An absent field counts as 0; a failed one has been reported. Nearly every
+  // field is a plain constant, which is its own absolute value: reading it
+  // directly spares a reduction per field on sources with a .loc per line.
+  auto field = [&](Expression* expression, int64_t& value) {
+    value = 0;
+    if (!expression)
+      return true;
+    const ENode* root = expression->eNode().get();
+    if (root->isNumber()) {
+      const auto* number = static_cast<const ENNode*>(root);
+      if (number->getSection() == abs && !number->isRealNumber()) {
+        value = number->value();
+        return true;
+      }
+    }
+    return AbsoluteExpression(abs, symtab, &messages, expression, false, &value, nullptr);
+  };
+  for (const SourceInfoPtr& record : *cuData->sourceInfoList) {
+    const auto* loc = dynamic_cast<const SourceLoc*>(record.get());
+    if (!loc) {
+      const auto* file = dynamic_cast<const SourceFile*>(record.get());
+      int64_t number = 0;
+      if (file && file->fileIndex() && field(file->fileIndex(), number) &&
+          !producer->addFile(number, file->fileName()))
+        messages.addError(file->fileIndex()->location(), producer->lastError());
+      continue;
+    }
+    Expression* address = loc->address();
+    assert(address && "null pointer");
+    bool isOk = calculator.calculate(address, nullptr, true);
+    const Section* section = nullptr;
+    if (isOk) {
+      section = getResultSection(address);
+      if (!section || !section->isText()) {
+        messages.addError(address->location(), "invalid section for dwarf location address");
+        isOk = false;
+      }
+    }
+    // Every field is evaluated, so that all their errors are reported.
+    int64_t fileIndex, lineNumber, column, isStmt, isa, discriminator;
+    isOk &= field(loc->fileIndex(), fileIndex);
+    isOk &= field(loc->lineNumber(), lineNumber);
+    isOk &= field(loc->columnNumber(), column);
+    isOk &= field(loc->isStmt(), isStmt);
+    isOk &= field(loc->isa(), isa);
+    isOk &= field(loc->discriminator(), discriminator);
+    if (!isOk)
+      continue;
+    if (!producer->addLine(section->name(), static_cast<uint64_t>(getResult(address, 4, nullptr)),
+                           fileIndex, static_cast<uint64_t>(lineNumber), column, isStmt,
+                           loc->isBB(), loc->isPE(), loc->isEB(), static_cast<uint64_t>(isa),
+                           static_cast<uint64_t>(discriminator)))
+      messages.addError(address->location(), producer->lastError());
+  }
+  return producer;
+}
+
 int Handler::make(const Options& options) {
   // The run's tables are many small objects; a process that ends right after
   // the run leaves them to the system instead of taking them apart one by
@@ -139,7 +275,11 @@ int Handler::make(const Options& options) {
   cuData.sectab->form(cuData.messageList);
   if (cuData.messageList.errorCount() != 0)
     return stop();
-  std::shared_ptr<DebugInfoProducer> producer;
+  // Handed to the code generator, which writes the line information.
+  std::shared_ptr<DebugInfoProducer> producer =
+      checkDebugInformation(options.inputFileName, &cuData);
+  if (cuData.messageList.errorCount() != 0)
+    return stop();
   calculateSectionExpressions(&cuData);
   calculateSymbolValues(&cuData);
   if (cuData.messageList.errorCount() != 0)

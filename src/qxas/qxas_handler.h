@@ -3,9 +3,11 @@
 
 #include "qxas_options.h"
 
+#include <memory>
 #include <string>
 
 class CompilationUnitData;
+class DebugInfoProducer;
 class SectionImage;
 
 class Handler {
@@ -22,6 +24,13 @@ public:
   void calculateSectionExpressions(CompilationUnitData* cuData);
   // Evaluates every symbol's size and value and settles default bindings.
   void calculateSymbolValues(CompilationUnitData* cuData);
+  // After layout: checks the debug sections the source supplies against its
+  // .file/.loc records, makes the missing ones, and registers every file and
+  // row with a new line-information producer for the object writer. Empty
+  // when the source has no .file/.loc records or its debug sections are
+  // unusable. Problems are reported; the run stops when there are errors.
+  std::shared_ptr<DebugInfoProducer> checkDebugInformation(const std::string& inputFileName,
+                                                           CompilationUnitData* cuData);
 
   // The raw listing of a section: every byte of the image's storage, in
   // storage order, as two upper-case hexadecimal digits, eight bytes to a
