@@ -17,7 +17,7 @@ p:      abs_l @1
 ; Two switchboard references: format 0, F1 = 1, F2 = 2.
         add_l @1, @2
 ; CHECK-NEXT: 000004 42 00 20 02
-; A bracketed second reference: format 1.
+; A bracketed second reference: format 1, the word 0x02a00042.
         add_l @1, [@2]
 ; CHECK-NEXT: 000008 42 00 a0 02
 ; A shift keeps its immediate in F2 and always has format 0.
