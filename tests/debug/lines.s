@@ -2,6 +2,7 @@
 ; RUN: readelf -S -W %t.o 2> %t.err | FileCheck %s --check-prefix=SECTIONS
 ; RUN: readelf -r -s -W %t.o 2>> %t.err | FileCheck %s --check-prefix=RELOCS
 ; RUN: llvm-dwarfdump-14 --debug-info %t.o 2>> %t.err | FileCheck %s --check-prefix=UNIT
+; RUN: readelf --debug-dump=info,abbrev %t.o 2>> %t.err | FileCheck %s --check-prefix=RAWUNIT
 ; RUN: readelf --debug-dump=line %t.o 2>> %t.err | FileCheck %s --check-prefix=RAW
 ; RUN: llvm-dwarfdump-14 --debug-line %t.o 2>> %t.err | FileCheck %s --check-prefix=ROWS
 ; RUN: llvm-dwarfdump-14 --verify %t.o 2>> %t.err | FileCheck %s --check-prefix=VERIFY
@@ -67,6 +68,18 @@ f:
 ; UNIT-NEXT:   DW_AT_comp_dir ("/{{.+}}/debug/")
 ; UNIT-NEXT:   DW_AT_producer ("Trellivax J6 assembler")
 ; UNIT-EMPTY:
+
+; RAWUNIT:      Compilation Unit @ offset 0:
+; RAWUNIT:        Version: 4
+; RAWUNIT-NEXT:   Abbrev Offset: 0
+; RAWUNIT-NEXT:   Pointer Size: 4
+; RAWUNIT-NEXT: <0><b>: Abbrev Number: 1 (DW_TAG_compile_unit)
+; RAWUNIT-NEXT:   <c> DW_AT_name : lines.s
+; RAWUNIT-NEXT:   <14> DW_AT_stmt_list : 0
+; RAWUNIT-NEXT:   <18> DW_AT_language : 2 (non-ANSI C)
+; RAWUNIT-NEXT:   <19> DW_AT_comp_dir : /{{.+}}/debug/
+; RAWUNIT-NEXT:   <{{[0-9a-f]+}}> DW_AT_producer : Trellivax J6 assembler
+; RAWUNIT:        1 DW_TAG_compile_unit [no children]
 
 ; RAW:      DWARF Version: 4
 ; RAW:      Initial value of 'is_stmt': 0
