@@ -19,6 +19,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <utility>
+#include <vector>
 
 bool Handler::initCompilationUnitData(const Options& options, CompilationUnitData* cuData) {
   QX_ASSERT(options.arch == "J6", "unknown cpu");
@@ -209,14 +211,22 @@ std::shared_ptr<DebugInfoProducer> Handler::checkDebugInformation(const std::str
     }
     return AbsoluteExpression(abs, symtab, &messages, expression, false, &value, nullptr);
   };
+  // Rows refused while no file was registered yet. If none is registered by
+  // the end, the source simply lacks numbered .file directives: one error
+  // says so instead of one per row.
+  bool anyFile = false;
+  std::vector<std::pair<Location, std::string>> refusedWithoutFile;
   for (const SourceInfoPtr& record : *cuData->sourceInfoList) {
     const auto* loc = dynamic_cast<const SourceLoc*>(record.get());
     if (!loc) {
       const auto* file = dynamic_cast<const SourceFile*>(record.get());
       int64_t number = 0;
-      if (file && file->fileIndex() && field(file->fileIndex(), number) &&
-          !producer->addFile(number, file->fileName()))
-        messages.addError(file->fileIndex()->location(), producer->lastError());
+      if (file && file->fileIndex() && field(file->fileIndex(), number)) {
+        if (producer->addFile(number, file->fileName()))
+          anyFile = true;
+        else
+          messages.addError(file->fileIndex()->location(), producer->lastError());
+      }
       continue;
     }
     Expression* address = loc->address();
@@ -243,9 +253,19 @@ std::shared_ptr<DebugInfoProducer> Handler::checkDebugInformation(const std::str
     if (!producer->addLine(section->name(), static_cast<uint64_t>(getResult(address, 4, nullptr)),
                            fileIndex, static_cast<uint64_t>(lineNumber), column, isStmt,
                            loc->isBB(), loc->isPE(), loc->isEB(), static_cast<uint64_t>(isa),
-                           static_cast<uint64_t>(discriminator)))
-      messages.addError(address->location(), producer->lastError());
+                           static_cast<uint64_t>(discriminator))) {
+      if (anyFile || fileIndex < 1)
+        messages.addError(address->location(), producer->lastError());
+      else
+        refusedWithoutFile.emplace_back(address->location(), producer->lastError());
+    }
   }
+  if (!anyFile && !refusedWithoutFile.empty())
+    messages.addError(Location(), "no file registered for dwarf line information; use .file "
+                                  "with a number");
+  else
+    for (const auto& refused : refusedWithoutFile)
+      messages.addError(refused.first, refused.second);
   return producer;
 }
 
