@@ -501,7 +501,7 @@ ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, bool& ok) {
     const ESNode* a = asSymbol(left);
     const ESNode* b = asSymbol(right);
     if (operation == '-' && a->symName() == b->symName())
-      return std::make_shared<ENNode>(a->location(), wrap(bits(a->offset()) - bits(b->offset())),
+      return MakePooledShared<ENNode>(a->location(), wrap(bits(a->offset()) - bits(b->offset())),
                                       cvHEXADECIMAL, mAbsSection->currentDataBlock());
   }
   // Every other combination, a section number mixed with a symbol included.

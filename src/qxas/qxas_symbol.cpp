@@ -68,7 +68,7 @@ SymbolPtr Symtab::getSymbol(WordPtr name) {
   uint32_t& slot = mSymMap[index];
   if (slot == NO_SYMBOL) {
     slot = static_cast<uint32_t>(mOrder.size());
-    mOrder.push_back(std::make_shared<Symbol>(name));
+    mOrder.push_back(MakePooledShared<Symbol>(name));
   }
   assert(mOrder[slot]->name() == name && "symbol names from different word maps");
   return mOrder[slot];
