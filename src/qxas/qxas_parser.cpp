@@ -382,8 +382,8 @@ ENodePtr Parser::unaryFactor() {
 // factor: symbol | number | "(" term4 ")"
 ENodePtr Parser::factor() {
   if (const IdToken* id = mLook->toId(); id && tag() == Token::TAG_ID) {
-    SymbolPtr symbol = mCuData->symtab->getSymbol(id->word());
-    auto node = MakePooledShared<ESNode>(id->location(), id->word(), symbol->valueIndex());
+    const uint64_t valueIndex = mCuData->symtab->getSymbol(id->word())->valueIndex();
+    auto node = MakePooledShared<ESNode>(id->location(), id->word(), valueIndex);
     move();
     return node;
   }
