@@ -170,14 +170,16 @@ void Parser::evalId() {
     move('\n');
     return;
   }
-  if (const Command* command = dynamic_cast<const Command*>(instruction)) {
-    parseCommand(command, id->location());
-  } else if (const TerminatedDirective* td = dynamic_cast<const TerminatedDirective*>(instruction)) {
-    parseTerminatedDirective(td, id->location());
+  // Dispatch by the entry's kind: a dynamic_cast per statement shows in
+  // profiles of large sources.
+  if (instruction->kind() == Instruction::ikCOMMAND) {
+    parseCommand(static_cast<const Command*>(instruction), id->location());
+  } else if (instruction->kind() == Instruction::ikTERMINATED_DIRECTIVE) {
+    parseTerminatedDirective(static_cast<const TerminatedDirective*>(instruction),
+                             id->location());
   } else {
-    const Directive* directive = dynamic_cast<const Directive*>(instruction);
-    assert(directive && "instruction is neither command nor directive");
-    parseDirective(directive, id->location());
+    assert(instruction->isDirective() && "instruction is neither command nor directive");
+    parseDirective(static_cast<const Directive*>(instruction), id->location());
   }
 }
 
