@@ -82,8 +82,15 @@ void Handler::calculateSectionExpressions(CompilationUnitData* cuData) {
         case dkCOMMAND:
           for (const ArchCommandPtr& command : static_cast<const CommandData&>(*item))
             for (const ArchCommandArgumentPtr& argument : *command)
-              if (auto* value = dynamic_cast<ArchCommandVArgument*>(argument.get()))
-                calculator.calculate(value->expr(), &section, true);
+              if (auto* value = dynamic_cast<ArchCommandVArgument*>(argument.get())) {
+                // An operand without a value word is an immediate inside the
+                // command word: it can take no relocation, so it must come out
+                // a plain number.
+                if (value->width() == 0)
+                  checkAbsolute(abs, cuData, value->expr());
+                else
+                  calculator.calculate(value->expr(), &section, true);
+              }
           break;
         default:
           break;

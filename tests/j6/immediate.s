@@ -10,10 +10,11 @@ p:      sllcn_l @1, 63
         rolcn_q @1, big
 ; CHECK: [[#@LINE-1]]:21: warning: constant value for this command cannot be larger than 6 bit
         rorcn_l @1, 2*31+1
-; A symbol not yet defined counts as its offset.
+; A symbol not yet defined counts as its offset while the line is read;
+; its value is set later.
         sllcn_l @1, later
         sllcn_l @1, later+64
 ; CHECK: [[#@LINE-1]]:21: warning: constant value for this command cannot be larger than 6 bit
-; An address is known only after layout: no check while reading.
-        sllcn_l @1, p+100
         complete
+        .set later, 3
+
