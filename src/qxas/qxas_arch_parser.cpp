@@ -73,7 +73,7 @@ void ArchParser::parseCommand(const Command* command, const Location& location) 
   const uint32_t index = static_cast<uint32_t>(paragraphCommandCount);
   if (command->tag() == Instruction::CMD_COMPLETE) {
     if (paragraphCommandCount > 0) {
-      mCurSection->addCommand(std::make_shared<ArchCommand>(location, command->name(), 0, index));
+      mCurSection->addCommand(MakePooledShared<ArchCommand>(location, command->name(), 0, index));
       if (!paragraphCommandNumberByLabel.empty())
         paragraphCommandNumberByLabel.clear();
       paragraphCommandCount = -1;
@@ -83,7 +83,7 @@ void ArchParser::parseCommand(const Command* command, const Location& location) 
     }
     isNewLine();
   } else {
-    auto cmd = std::make_shared<ArchCommand>(location, command->name(),
+    auto cmd = MakePooledShared<ArchCommand>(location, command->name(),
                                              mCuData->arch->commandWidth(), index);
     switch (command->tag()) {
     case Instruction::CMD_ARG0:

@@ -362,7 +362,7 @@ void Architecture::addRelocationEntry(Section* section, uint32_t offset,
   QX_ASSERT(root->isSymbol(), "invalid expression node");
   QX_ASSERT(symtab != nullptr, "null pointer");
   const WordPtr name = static_cast<const ESNode*>(root)->symName();
-  SymbolPtr symbol = symtab->getExistingSymbol(name);
+  Symbol* symbol = symtab->getExistingSymbol(name).get();
   QX_ASSERT(symbol != nullptr, "unknown symbol");
   const Section* defined = getResultSection(symbol->value());
   if (defined == nullptr || defined->isCommon() || (defined->flags() & sfM) != sfN ||

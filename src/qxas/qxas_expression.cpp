@@ -171,17 +171,17 @@ ENodePtr CopyENodeTree(const ENodePtr& node) {
   switch (node->kind()) {
   case ENode::NUMBER: {
     const auto& n = static_cast<const ENNode&>(*node);
-    return std::make_shared<ENNode>(n.location(), n.value(), n.view(), n.dataBlock());
+    return MakePooledShared<ENNode>(n.location(), n.value(), n.view(), n.dataBlock());
   }
   case ENode::SYMBOL: {
     const auto& s = static_cast<const ESNode&>(*node);
-    auto copy = std::make_shared<ESNode>(s.location(), s.symName(), s.valueIndex());
+    auto copy = MakePooledShared<ESNode>(s.location(), s.symName(), s.valueIndex());
     copy->setOffset(s.offset());
     return copy;
   }
   case ENode::OPERATOR: {
     const auto& o = static_cast<const EONode&>(*node);
-    return std::make_shared<EONode>(o.location(), o.operation(), CopyENodeTree(o.left()),
+    return MakePooledShared<EONode>(o.location(), o.operation(), CopyENodeTree(o.left()),
                                     CopyENodeTree(o.right()));
   }
   }

@@ -28,7 +28,7 @@ bool J6ArchParser::abandonedLine(int errorsBefore) const {
 // command1: mnemonic operand
 void J6ArchParser::parseOneArgCommand(const ArchCommandPtr& cmd) {
   // The first field of a one-operand command is always empty.
-  cmd->addArgument(std::make_shared<J6ArchCommandNumberArgument>(0, cavDIRECT_SWITCHBOARD));
+  cmd->addArgument(MakePooledShared<J6ArchCommandNumberArgument>(0, cavDIRECT_SWITCHBOARD));
   cmd->addArgument(parseSecondArgument(true));
   isNewLine();
 }
@@ -116,11 +116,11 @@ ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
     // Marks are bound after their command, so this names an earlier command
     // of the open paragraph or nothing.
     if (ArchCommandPtr marked = commandByMark(id->word())) {
-      arg = std::make_shared<J6ArchCommandRefArgument>(std::move(marked), view);
+      arg = MakePooledShared<J6ArchCommandRefArgument>(std::move(marked), view);
     } else {
       mCuData->messageList.addError(
           mLook->location(), "undefined paragraph command number label '" + lookText() + "'");
-      arg = std::make_shared<J6ArchCommandNumberArgument>(0, view);
+      arg = MakePooledShared<J6ArchCommandNumberArgument>(0, view);
     }
   } else if (number && tag() == Token::TAG_NUMBER && !number->isReal() && !number->isLiteral() &&
              number->value() >= 0) {
@@ -128,12 +128,12 @@ ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
     // that looks valid.
     const uint32_t distance =
         number->value() > int64_t(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(number->value());
-    arg = std::make_shared<J6ArchCommandNumberArgument>(distance, view);
+    arg = MakePooledShared<J6ArchCommandNumberArgument>(distance, view);
   } else {
     mCuData->messageList.addError(mLook->location(),
                                   std::string("expected integer absolute number after '") +
                                       char(sPrefix) + "', got '" + lookText() + "'");
-    arg = std::make_shared<J6ArchCommandNumberArgument>(0, view);
+    arg = MakePooledShared<J6ArchCommandNumberArgument>(0, view);
   }
   // A separator or the end of the line belongs to the statement, not to
   // the operand.
@@ -145,8 +145,8 @@ ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
 // register: "#" (name | number)
 ArchCommandArgumentPtr J6ArchParser::parseRegisterArgument() {
   if (const ArchRegister* reg = parseAndGetRegisterArgument())
-    return std::make_shared<J6ArchCommandNumberArgument>(reg->number(), cavREGISTER);
-  return std::make_shared<J6ArchCommandNumberArgument>(0, cavINVALID);
+    return MakePooledShared<J6ArchCommandNumberArgument>(reg->number(), cavREGISTER);
+  return MakePooledShared<J6ArchCommandNumberArgument>(0, cavINVALID);
 }
 
 // vfield: register [ "," ] expression | expression
@@ -163,7 +163,7 @@ ArchCommandArgumentPtr J6ArchParser::parseVField(bool isDM) {
     }
     if (!reg) {
       move('\n');
-      return std::make_shared<J6ArchCommandNumberArgument>(0, cavINVALID);
+      return MakePooledShared<J6ArchCommandNumberArgument>(0, cavINVALID);
     }
     if (tag() == ',')
       move();
@@ -207,6 +207,6 @@ ArchCommandArgumentPtr J6ArchParser::parseSecondArgument(bool enableSB) {
 ArchCommandArgumentPtr J6ArchParser::createCommandVArgument(uint32_t number, ExpressionPtr expr,
                                                             int8_t view) {
   if (!expr)
-    return std::make_shared<ArchCommandArgument>(cavINVALID);
-  return std::make_shared<J6ArchCommandVArgument>(number, std::move(expr), view);
+    return MakePooledShared<ArchCommandArgument>(cavINVALID);
+  return MakePooledShared<J6ArchCommandVArgument>(number, std::move(expr), view);
 }

@@ -57,15 +57,6 @@ constexpr InClass<ccHEX> isHexDigit{};
 constexpr InClass<ccOCTAL> isOctalDigit{};
 constexpr InClass<ccBINARY> isBinaryDigit{};
 
-// Hash of a spelling for the lexer's word cache: cheap, and good enough to
-// spread the names of one source.
-inline size_t spellingHash(std::string_view s) {
-  uint32_t h = 2166136261u;
-  for (char c : s)
-    h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-  return h ^ (h >> 15);
-}
-
 inline int hexValue(int c) {
   if (c <= '9')
     return c - '0';
@@ -158,10 +149,11 @@ void Lexer::fileInserted() {
 }
 
 inline WordPtr Lexer::intern(std::string_view name) {
-  WordPtr& cached = wordCache_[spellingHash(name) & (kWordCacheSize - 1)];
+  const uint32_t hash = WordMap::hash(name);
+  WordPtr& cached = wordCache_[hash & (kWordCacheSize - 1)];
   if (cached && cached->text() == name)
     return cached;
-  cached = wordMap_.get(name);
+  cached = wordMap_.get(name, hash);
   return cached;
 }
 
