@@ -236,6 +236,25 @@ void Lexer::skipBlockComment() {
   }
 }
 
+namespace {
+
+struct TwoCharOperator {
+  char first;
+  char second;
+  int tag;
+};
+
+const TwoCharOperator kTwoCharOperators[] = {
+    {'!', '=', Token::TAG_NOTEQUAL},       {'&', '&', Token::TAG_LOGICALAND},
+    {'|', '|', Token::TAG_LOGICALOR},      {'+', '+', Token::TAG_INCREMENT},
+    {'=', '=', Token::TAG_EQUAL},          {':', '=', Token::TAG_MARK},
+    {'<', '<', Token::TAG_SHIFTLEFT},      {'<', '=', Token::TAG_LESSOREQUAL},
+    {'<', '>', Token::TAG_NOTEQUAL},       {'>', '=', Token::TAG_GREATEROREQUAL},
+    {'>', '>', Token::TAG_SHIFTRIGHT},
+};
+
+} // namespace
+
 TokenPtr Lexer::scan() {
   for (;;) {
     skipBlanks();
@@ -246,74 +265,22 @@ TokenPtr Lexer::scan() {
     const int c = cs->look;
     switch (c) {
     case '!':
-      getChar();
-      if (cs->look == '=') {
-        getChar();
-        return makeToken(Token::TAG_NOTEQUAL, loc);
-      }
-      return makeToken('!', loc);
     case '&':
-      getChar();
-      if (cs->look == '&') {
-        getChar();
-        return makeToken(Token::TAG_LOGICALAND, loc);
-      }
-      return makeToken('&', loc);
     case '|':
-      getChar();
-      if (cs->look == '|') {
-        getChar();
-        return makeToken(Token::TAG_LOGICALOR, loc);
-      }
-      return makeToken('|', loc);
     case '+':
-      getChar();
-      if (cs->look == '+') {
-        getChar();
-        return makeToken(Token::TAG_INCREMENT, loc);
-      }
-      return makeToken('+', loc);
     case '=':
-      getChar();
-      if (cs->look == '=') {
-        getChar();
-        return makeToken(Token::TAG_EQUAL, loc);
-      }
-      return makeToken('=', loc);
     case ':':
-      getChar();
-      if (cs->look == '=') {
-        getChar();
-        return makeToken(Token::TAG_MARK, loc);
-      }
-      return makeToken(':', loc);
     case '<':
+    case '>': {
       getChar();
-      switch (cs->look) {
-      case '<':
-        getChar();
-        return makeToken(Token::TAG_SHIFTLEFT, loc);
-      case '=':
-        getChar();
-        return makeToken(Token::TAG_LESSOREQUAL, loc);
-      case '>':
-        getChar();
-        return makeToken(Token::TAG_NOTEQUAL, loc);
-      default:
-        return makeToken('<', loc);
-      }
-    case '>':
-      getChar();
-      switch (cs->look) {
-      case '=':
-        getChar();
-        return makeToken(Token::TAG_GREATEROREQUAL, loc);
-      case '>':
-        getChar();
-        return makeToken(Token::TAG_SHIFTRIGHT, loc);
-      default:
-        return makeToken('>', loc);
-      }
+      // Two-character operators, written without a blank between them.
+      for (const TwoCharOperator& op : kTwoCharOperators)
+        if (op.first == c && op.second == cs->look) {
+          getChar();
+          return makeToken(op.tag, loc);
+        }
+      return makeToken(c, loc);
+    }
     case '/':
       getChar();
       if (cs->look == '*') {
