@@ -185,24 +185,27 @@ IOElfBase::errc OElf::addRawData(const Buffer& buffer, Elf32_Off offset) {
   return write(buffer.constData(), buffer.getDataSize(), offset);
 }
 
+// Appends to a section's or segment's contents: bytes (or n copies of
+// `value` when bytes is null) at offset + size, and the size grows by n.
+IOElfBase::errc OElf::append(Elf32_Off offset, Elf32_Word& size, const void* bytes,
+                             uint8_t value, size_t n) {
+  const uint64_t at = uint64_t(offset) + size;
+  errc e = bytes ? write(bytes, n, at) : fill(value, n, at);
+  if (e == NONE_ERROR)
+    size += static_cast<Elf32_Word>(n);
+  return e;
+}
+
 IOElfBase::errc OElf::addSectionData(const void* bytes, size_t n, size_t index) {
   if (index >= shdr.size())
     return INDEX_ERROR;
-  Elf32_Shdr& h = shdr[index];
-  errc e = write(bytes, n, uint64_t(h.sh_offset) + h.sh_size);
-  if (e == NONE_ERROR)
-    h.sh_size += static_cast<Elf32_Word>(n);
-  return e;
+  return append(shdr[index].sh_offset, shdr[index].sh_size, bytes, 0, n);
 }
 
 IOElfBase::errc OElf::addSectionData(uint8_t value, size_t n, size_t index) {
   if (index >= shdr.size())
     return INDEX_ERROR;
-  Elf32_Shdr& h = shdr[index];
-  errc e = fill(value, n, uint64_t(h.sh_offset) + h.sh_size);
-  if (e == NONE_ERROR)
-    h.sh_size += static_cast<Elf32_Word>(n);
-  return e;
+  return append(shdr[index].sh_offset, shdr[index].sh_size, nullptr, value, n);
 }
 
 IOElfBase::errc OElf::addSectionData(const Buffer& buffer, size_t index) {
@@ -212,21 +215,13 @@ IOElfBase::errc OElf::addSectionData(const Buffer& buffer, size_t index) {
 IOElfBase::errc OElf::addSegmentData(const void* bytes, size_t n, size_t index) {
   if (index >= phdr.size())
     return INDEX_ERROR;
-  Elf32_Phdr& h = phdr[index];
-  errc e = write(bytes, n, uint64_t(h.p_offset) + h.p_filesz);
-  if (e == NONE_ERROR)
-    h.p_filesz += static_cast<Elf32_Word>(n);
-  return e;
+  return append(phdr[index].p_offset, phdr[index].p_filesz, bytes, 0, n);
 }
 
 IOElfBase::errc OElf::addSegmentData(uint8_t value, size_t n, size_t index) {
   if (index >= phdr.size())
     return INDEX_ERROR;
-  Elf32_Phdr& h = phdr[index];
-  errc e = fill(value, n, uint64_t(h.p_offset) + h.p_filesz);
-  if (e == NONE_ERROR)
-    h.p_filesz += static_cast<Elf32_Word>(n);
-  return e;
+  return append(phdr[index].p_offset, phdr[index].p_filesz, nullptr, value, n);
 }
 
 IOElfBase::errc OElf::addSegmentData(const Buffer& buffer, size_t index) {

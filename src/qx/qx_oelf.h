@@ -165,6 +165,7 @@ private:
 
   // Every write of the file goes through here; advances the position.
   errc write(const void* bytes, size_t n, uint64_t offset);
+  errc append(Elf32_Off offset, Elf32_Word& size, const void* bytes, uint8_t value, size_t n);
   errc fill(uint8_t value, size_t n, uint64_t offset);
 
   Encoding mEncoding = eLITTLE_ENDIAN;
