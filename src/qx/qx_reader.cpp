@@ -1,6 +1,7 @@
 #include "qx_reader.h"
 
 #include <cassert>
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,9 +35,18 @@ void Source::setText(std::string text) {
 Source::FillResult Source::fill() {
   if (!in_)
     return fillEND;
-  if (!block_)
-    block_.reset(new char[kBlockSize]);
-  size_t n = std::fread(block_.get(), 1, kBlockSize, in_);
+  if (!block_) {
+    // A small regular file gets a block of its own size (one byte more, so
+    // that its end is seen by the first read), not a full one: included
+    // files are often tiny and may be opened many times.
+    blockSize_ = kBlockSize;
+    struct stat st;
+    if (::fstat(fileno(in_), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+        static_cast<uint64_t>(st.st_size) < kBlockSize)
+      blockSize_ = static_cast<size_t>(st.st_size) + 1;
+    block_.reset(new char[blockSize_]);
+  }
+  size_t n = std::fread(block_.get(), 1, blockSize_, in_);
   if (n == 0) {
     // A directory opens like a file on some hosts and fails here.
     FillResult result = std::ferror(in_) ? fillERROR : fillEND;

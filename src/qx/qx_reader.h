@@ -58,6 +58,7 @@ public:
 private:
   std::FILE* in_ = nullptr;
   std::unique_ptr<char[]> block_;
+  size_t blockSize_ = 0;
   std::string text_;
 };
 

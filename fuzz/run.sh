@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the fuzz target with clang into build/fuzz and runs it for a bounded
+# time, seeded from every golden-test source. Any crash, sanitizer report,
+# timeout or memory-limit hit stops the run and fails this script; the
+# offending input is left in build/fuzz/artifacts/.
+#
+#   fuzz/run.sh [seconds [jobs]]      default: 60 seconds, 1 job
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+jobs=${2:-1}
+
+CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -DQX_FUZZ=ON -DQX_TESTS=OFF \
+  -DQX_WERROR=ON >/dev/null
+cmake --build build/fuzz -j"$(nproc)" --target qxas_fuzz
+
+# The seeds are copied so that the corpus libFuzzer grows stays in the build
+# tree; it is kept between runs.
+# The target works in its own scratch directory: hand it absolute paths.
+out="$PWD/build/fuzz"
+mkdir -p "$out/corpus" "$out/seeds" "$out/artifacts"
+find tests -name '*.s' -size -64k -print0 | while IFS= read -r -d '' f; do
+  cp "$f" "$out/seeds/$(echo "$f" | tr '/' '_')"
+done
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536
+      -dict="$PWD/fuzz/qxas.dict" -artifact_prefix="$out/artifacts/" -print_final_stats=1)
+if [ "$jobs" -gt 1 ]; then
+  # Parallel workers share the corpus; each logs to fuzz-N.log.
+  args+=(-fork="$jobs" -ignore_crashes=0)
+fi
+"$out/qxas_fuzz" "${args[@]}" "$out/corpus" "$out/seeds"
