@@ -67,11 +67,28 @@ void Source::skipToEnd() {
   next_ = end_;
 }
 
+AliasLineage::AliasLineage(const Alias* alias, AliasLineagePtr parent)
+    : alias_(alias), parent_(std::move(parent)), depth_(parent_ ? parent_->depth_ + 1 : 1) {
+  ++const_cast<Alias*>(alias_)->inLineage;
+}
+
+AliasLineage::~AliasLineage() {
+  --const_cast<Alias*>(alias_)->inLineage;
+  // Unlink the parents this link alone keeps alive one by one, instead of
+  // letting each destructor run the next.
+  AliasLineagePtr link = std::move(parent_);
+  while (link && link.use_count() == 1) {
+    AliasLineagePtr next = std::move(link->parent_);
+    link.reset();
+    link = std::move(next);
+  }
+}
+
 AliasSource::AliasSource(const std::shared_ptr<Alias>& alias_, const Location& location_,
-                         bool isInline_, std::vector<const Alias*> lineage)
-    : Source(location_, ' ', isInline_), alias(alias_), lineage_(std::move(lineage)) {
+                         bool isInline_, AliasLineagePtr parent)
+    : Source(location_, ' ', isInline_), alias(alias_) {
   assert(alias && "alias source without alias");
-  lineage_.push_back(alias.get());
+  lineage_ = std::make_shared<AliasLineage>(alias.get(), std::move(parent));
   setText(alias->value);
   ++alias->applyed;
 }
@@ -102,8 +119,8 @@ void Reader::insertText(const std::string& name, std::string text) {
 }
 
 void Reader::insertAlias(const std::shared_ptr<Alias>& alias, bool isInline,
-                         std::vector<const Alias*> lineage) {
-  pushSource(std::make_unique<AliasSource>(alias, cs->location, isInline, std::move(lineage)));
+                         AliasLineagePtr parent) {
+  pushSource(std::make_unique<AliasSource>(alias, cs->location, isInline, std::move(parent)));
 }
 
 void Reader::pushSource(std::unique_ptr<Source> source) {
