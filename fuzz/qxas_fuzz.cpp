@@ -4,21 +4,98 @@
 //
 // Every run works in one private scratch directory, which is also the
 // current directory, so relative .include names and the raw listing files
-// stay inside it. The run's messages and listings are formatted into a sink
+// stay inside it. The directory holds "inc.s", a small file to include that
+// ends inside an open block and without an end of line. The input itself
+// gets a name the fuzzer does not guess: an input including itself twice
+// is a slow unit of ten thousand files (a limit of the assembler, tested by
+// the golden tests) and would only slow the search down.
+//
+// A source may legitimately ask for a section of up to 4 GiB (an alignment
+// of 2^31, a large .skip). Run with ASAN_OPTIONS=allocator_may_return_null=1
+// and max_allocation_size_mb=1024 (fuzz/run.sh does), such a run ends in
+// std::bad_alloc, which is caught here: outputs beyond 1 GiB are outside
+// what the fuzzer looks at. The sanitizer's own operator new reports a
+// failed allocation instead of throwing, so this target replaces the global
+// allocation functions with ones over malloc, which the sanitizer still
+// checks. The run's messages and listings are formatted into a sink
 // that discards them: the printing code runs, the terminal stays quiet, and
 // libFuzzer's own reports (written with stdio, not iostreams) stay visible.
 #include "qx_location.h"
 #include "qxas_handler.h"
 #include "qxas_options.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <streambuf>
 #include <string>
 #include <unistd.h>
+
+// Global allocation over malloc and free: a failed allocation throws.
+namespace {
+
+void* allocate(std::size_t size) {
+  if (void* p = std::malloc(size ? size : 1))
+    return p;
+  throw std::bad_alloc();
+}
+
+void* allocateAligned(std::size_t size, std::align_val_t align) {
+  void* p = nullptr;
+  const std::size_t alignment = std::max(static_cast<std::size_t>(align), sizeof(void*));
+  if (posix_memalign(&p, alignment, size ? size : 1) != 0 || !p)
+    throw std::bad_alloc();
+  return p;
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return std::malloc(size ? size : 1);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+  return allocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+  return allocateAligned(size, align);
+}
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+  try {
+    return allocateAligned(size, align);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+  try {
+    return allocateAligned(size, align);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -39,8 +116,18 @@ private:
 };
 
 DiscardBuffer discard;
+std::string scratchPath;
 std::string sourcePath;
 std::string objectPath;
+
+// Removes the scratch directory and what the runs left in it (a crash
+// leaves it behind, with the input that caused it).
+void removeScratch() {
+  for (const char* name : {"qxas-fuzz-input-7f3a.s", "out.o", "inc.s", "tcom.idm.txt",
+                           "tcom.ipm.txt"})
+    std::remove((scratchPath + "/" + name).c_str());
+  rmdir(scratchPath.c_str());
+}
 
 } // namespace
 
@@ -51,8 +138,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::perror("qxas_fuzz: scratch directory");
     std::abort();
   }
-  sourcePath = pattern + "/in.s";
+  scratchPath = pattern;
+  std::atexit(removeScratch);
+  sourcePath = pattern + "/qxas-fuzz-input-7f3a.s";
   objectPath = pattern + "/out.o";
+  if (std::FILE* inc = std::fopen("inc.s", "wb")) {
+    std::fputs(".byte 1\n.if 1\nincluded: .long included\n.alias I .byte", inc);
+    std::fclose(inc);
+  }
   std::cout.rdbuf(&discard);
   std::cerr.rdbuf(&discard);
   std::clog.rdbuf(&discard);
@@ -76,7 +169,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The file names of one run are process-wide; forget them afterwards so
   // that millions of runs do not grow the list without bound.
   const uint32_t names = FileNameVector::get().size();
-  Handler().make(options);
+  try {
+    Handler().make(options);
+  } catch (const std::bad_alloc&) {
+  }
   FileNameVector::get().truncate(names);
   return 0;
 }

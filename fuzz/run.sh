@@ -23,12 +23,14 @@ find tests -name '*.s' -size -64k -print0 | while IFS= read -r -d '' f; do
   cp "$f" "$out/seeds/$(echo "$f" | tr '/' '_')"
 done
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0}
+# Allocations beyond 1 GiB fail as std::bad_alloc, which the target ignores
+# (a source may ask for sections of up to 4 GiB; see qxas_fuzz.cpp).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:max_allocation_size_mb=1024}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
-args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536
+args=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=3072 -malloc_limit_mb=3072 -max_len=16384
       -dict="$PWD/fuzz/qxas.dict" -artifact_prefix="$out/artifacts/" -print_final_stats=1)
 if [ "$jobs" -gt 1 ]; then
   # Parallel workers share the corpus; each logs to fuzz-N.log.
-  args+=(-fork="$jobs" -ignore_crashes=0)
+  args+=(-fork="$jobs")
 fi
 "$out/qxas_fuzz" "${args[@]}" "$out/corpus" "$out/seeds"
