@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the assembler (Release) and assembles the
-# shipped example.
+# Installs what is missing, builds the assembler (Release), assembles the
+# shipped example and shows what came out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQX_TESTS=OFF >/dev/null
 cmake --build build/release -j"$(nproc)"
-build/release/qx-as-j6 -V examples/hello.s -o build/hello.o
-echo "assembled examples/hello.s"
+build/release/qx-as-j6 -o build/hello.o examples/hello.s
+echo "assembled examples/hello.s into build/hello.o:"
+readelf -S -s -r build/hello.o

@@ -1,20 +1,55 @@
 #include "qx_word_map.h"
 
+namespace {
 
-WordPtr WordMap::get(std::string_view lexeme) {
-  auto it = word_.find(lexeme);
-  if (it != word_.end())
-    return it->second;
+constexpr size_t kInitialSlots = 1024; // a power of two
+
+} // namespace
+
+WordMap::WordMap() : slots_(kInitialSlots) {}
+
+size_t WordMap::find(std::string_view lexeme, uint32_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (!slot.word || (slot.hash == hash && slot.word->text() == lexeme))
+      return i;
+  }
+}
+
+void WordMap::grow() {
+  std::vector<Slot> old(slots_.size() * 2);
+  old.swap(slots_);
+  const size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (!slot.word)
+      continue;
+    size_t i = slot.hash & mask;
+    while (slots_[i].word)
+      i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
+}
+
+WordPtr WordMap::get(std::string_view lexeme, uint32_t hash) {
+  size_t i = find(lexeme, hash);
+  if (slots_[i].word)
+    return slots_[i].word;
+  if (2 * (words_.size() + 1) > slots_.size()) {
+    grow();
+    i = find(lexeme, hash);
+  }
   Word& w = words_.emplace_back(std::string(lexeme), static_cast<uint32_t>(words_.size()));
-  word_.emplace(std::string_view(w.text()), &w);
+  slots_[i] = Slot{&w, hash};
   return &w;
 }
 
-bool WordMap::exist(std::string_view lexeme) const { return word_.count(lexeme) != 0; }
+bool WordMap::exist(std::string_view lexeme) const {
+  return slots_[find(lexeme, hash(lexeme))].word != nullptr;
+}
 
 std::ostream& WordMap::print(std::ostream& out) const {
   for (const Word& w : words_)
     out << w.text() << " -> " << static_cast<const void*>(&w) << '\n';
   return out;
 }
-

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-
+#include <vector>
 
 class Word {
 public:
@@ -35,25 +35,54 @@ using WordPtr = const Word*;
 
 class WordMap {
 public:
-  WordMap() = default;
+  WordMap();
   WordMap(const WordMap&) = delete;
   WordMap& operator=(const WordMap&) = delete;
 
   // The Word of the spelling, made on first use; never fails.
-  WordPtr get(std::string_view lexeme);
+  WordPtr get(std::string_view lexeme) { return get(lexeme, hash(lexeme)); }
+  // The same, with the spelling's hash(), for a caller that has it already.
+  WordPtr get(std::string_view lexeme, uint32_t hash);
   // Whether the spelling has been interned; asking does not intern.
   bool exist(std::string_view lexeme) const;
   // Debugging dump: "spelling -> identity" per entry.
   std::ostream& print(std::ostream& out) const;
   size_t size() const { return words_.size(); }
 
+  // The hash the map files a spelling under: eight bytes per step.
+  static uint32_t hash(std::string_view lexeme) {
+    const char* p = lexeme.data();
+    size_t n = lexeme.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    for (; n >= 8; p += 8, n -= 8) {
+      uint64_t v;
+      std::memcpy(&v, p, 8);
+      h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    }
+    uint64_t tail = 0;
+    for (size_t i = 0; i < n; ++i)
+      tail |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    return static_cast<uint32_t>(h ^ (h >> 29));
+  }
+
 private:
-  std::deque<Word> words_; // stable addresses; keys of word_ view into them
-  std::unordered_map<std::string_view, Word*> word_;
+  // Open addressing with linear probing; a slot holds its word's hash so
+  // that most mismatches are settled without touching the word.
+  struct Slot {
+    Word* word = nullptr;
+    uint32_t hash = 0;
+  };
+  // The slot of the spelling, or the empty slot where it would go.
+  size_t find(std::string_view lexeme, uint32_t hash) const;
+  void grow();
+
+  std::deque<Word> words_;  // stable addresses
+  std::vector<Slot> slots_; // a power of two in size, at most half full
 };
 
 // Hash and order by interning index, for maps keyed by Word.
 struct WordHash {
   size_t operator()(WordPtr w) const noexcept { return w->index(); }
 };
-

@@ -1,12 +1,19 @@
 #include "qxas_handler.h"
 #include "qxas_options.h"
 
+#include <malloc.h>
+
 int main(int argc, char** argv) {
+  // A run makes millions of small objects and frees few until the end; with
+  // fast bins off, glibc no longer consolidates them over and over whenever a
+  // large table grows.
+  mallopt(M_MXFAST, 0);
   Options options;
   int status = ParseCommandLine(argc, argv, options);
   if (status >= 0)
     return status;
   Handler handler;
+  handler.setReleaseTables(false);
   int errors = handler.make(options);
   // Only the low 8 bits of an exit status survive: cap so that a run with
   // errors never exits 0.

@@ -8,7 +8,7 @@
 #include <cassert>
 
 void ArchSemantic::checkDataSection(Section* sec) {
-  assert(sec && sec->isData() && "invalid section");
+  assert(sec && !sec->isText() && "invalid section");
   for (const DataBlock& block : *sec)
     for (const DataPtr& item : block) {
       if (item->kind() != dkCOMMAND)

@@ -225,8 +225,13 @@ void writeRepeated(SectionImage* secImg, const uint8_t* unit, uint32_t width, ui
   }
   uint8_t chunk[4096];
   const uint64_t unitsPerChunk = sizeof chunk / width;
-  for (uint64_t i = 0; i < unitsPerChunk; ++i)
-    std::memcpy(chunk + i * width, unit, width);
+  // Only as many units as one copy needs: most fills are short.
+  const uint64_t unitsInChunk = count < unitsPerChunk ? count : unitsPerChunk;
+  if (width == 1)
+    std::memset(chunk, unit[0], unitsInChunk);
+  else
+    for (uint64_t i = 0; i < unitsInChunk; ++i)
+      std::memcpy(chunk + i * width, unit, width);
   uint64_t left = count;
   while (left != 0) {
     const uint64_t units = left < unitsPerChunk ? left : unitsPerChunk;
@@ -357,7 +362,7 @@ void Architecture::addRelocationEntry(Section* section, uint32_t offset,
   QX_ASSERT(root->isSymbol(), "invalid expression node");
   QX_ASSERT(symtab != nullptr, "null pointer");
   const WordPtr name = static_cast<const ESNode*>(root)->symName();
-  SymbolPtr symbol = symtab->getExistingSymbol(name);
+  Symbol* symbol = symtab->getExistingSymbol(name).get();
   QX_ASSERT(symbol != nullptr, "unknown symbol");
   const Section* defined = getResultSection(symbol->value());
   if (defined == nullptr || defined->isCommon() || (defined->flags() & sfM) != sfN ||

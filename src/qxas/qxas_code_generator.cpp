@@ -4,6 +4,7 @@
 #include "qx_helpers.h"
 #include "qxas.h"
 #include "qxas_compilation_unit_data.h"
+#include "qxas_debug_info_producer.h"
 #include "qxas_expression_calculator.h"
 
 #include <cstdio>
@@ -319,10 +320,72 @@ bool CodeGenerator::formRelocationSectionImages() {
 bool CodeGenerator::mergeDebugInformation() {
   if (!mDebugIndoProducer)
     return true;
-  // The producer's sections are merged here once the producer exists: its
-  // transformToDiskForm() with dwarfSection as the section callback, then
-  // its byte chunks appended to the debug images.
-  QX_ASSERT(false, "line information merge is not built in");
+  auto* producer = dynamic_cast<SrcDebugInfoProducer*>(mDebugIndoProducer.get());
+  QX_ASSERT(producer != nullptr, "null pointer");
+
+  // One line sequence per text section, from its section symbol to its size.
+  std::vector<DwarfTextSection> texts;
+  for (const Section& section : *mCuData->sectab) {
+    if (!section.isText())
+      continue;
+    const ElfSym* symbol = elfSym(section.name());
+    QX_ASSERT(symbol != nullptr, "null pointer");
+    texts.push_back(DwarfTextSection{section.name(), symbol->mSym.st_value, symbol->mIdx,
+                                     section.size()});
+  }
+  DwarfSectionCallback callback = [this](const DwarfSectionRequest& request,
+                                          uint64_t& symbolIndex) {
+    Dwarf_Unsigned nameIndex = 0;
+    int error = 0;
+    const int index = dwarfSection(request.name, 0, request.type, request.flags, request.link,
+                                   request.info, &nameIndex, this, &error);
+    symbolIndex = nameIndex;
+    return index;
+  };
+  if (!producer->transformToDiskForm(texts, callback)) {
+    mErrStr = producer->lastError();
+    return false;
+  }
+
+  // First pass: the total length of every produced section.
+  std::unordered_map<int64_t, uint64_t> totals;
+  int64_t index = 0;
+  uint64_t length = 0;
+  bool isError = false;
+  while (producer->getSectionBytes(index, length, isError))
+    totals[index] += length;
+  if (isError) {
+    mErrStr = producer->lastError();
+    return false;
+  }
+
+  // Second pass: the chunks of a section, in order, into its image. A section
+  // the source filled itself keeps its own bytes.
+  producer->resetSectionBytes();
+  struct Target {
+    SectionImage* image;
+    bool keep;
+  };
+  std::unordered_map<int64_t, Target> targets;
+  while (const uint8_t* bytes = producer->getSectionBytes(index, length, isError)) {
+    auto it = targets.find(index);
+    if (it == targets.end()) {
+      const std::string name = outFile->sh_stringName(static_cast<size_t>(index));
+      std::shared_ptr<SectionImage> image = mCuData->secImgtab->get(mCuData->wordMap.get(name));
+      QX_ASSERT(image != nullptr, "null pointer");
+      const bool keep = image->getDataSize() == 0;
+      if (keep)
+        image->reset(totals[index]);
+      it = targets.emplace(index, Target{image.get(), keep}).first;
+    }
+    if (it->second.keep)
+      it->second.image->addRawData(bytes, length);
+  }
+  if (isError) {
+    mErrStr = producer->lastError();
+    return false;
+  }
+  return true;
 }
 
 int CodeGenerator::dwarfSection(const char* name, int /*size*/, Dwarf_Unsigned type,
@@ -341,6 +404,13 @@ int CodeGenerator::dwarfSection(const char* name, int /*size*/, Dwarf_Unsigned t
   if (words.exist(sectionName))
     section = self->mCuData->sectab->get(self->mCuData->wordMap.get(sectionName));
   QX_ASSERT(section != nullptr, "null pointer");
+  if (isRelocation && self->mRelSecIdx.count(section.get()) == 0) {
+    // The source filled this debug section itself, so it has no relocation
+    // section of ours: its produced relocations go with its produced bytes,
+    // which the merge drops.
+    *sect_name_index = 0;
+    return self->sectionIndex(section.get());
+  }
   const uint16_t index = isRelocation ? self->relocationSectionIndex(section.get())
                                       : self->sectionIndex(section.get());
 

@@ -26,6 +26,10 @@ ExpressionData::ExpressionData(uint32_t width) : Data(dkEXPRESSION), mWidth(widt
 
 void ExpressionData::addExpression(ExpressionPtr expression) {
   assert(expression && "null pointer expression");
+  // A data line holds a few values: start with room for them rather than
+  // growing through one, two and four.
+  if (exprs.empty())
+    exprs.reserve(4);
   exprs.push_back(std::move(expression));
 }
 

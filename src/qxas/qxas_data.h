@@ -28,6 +28,7 @@ enum DataKind : uint8_t {
 // Base of the item kinds; owned exclusively by its block.
 class Data {
 public:
+  QX_POOL_ALLOCATED
   virtual ~Data() = default;
   Data(const Data&) = delete;
   Data& operator=(const Data&) = delete;

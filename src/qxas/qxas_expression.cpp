@@ -193,11 +193,11 @@ namespace {
 ENodePtr copyLeaf(const ENode& node) {
   if (node.isNumber()) {
     const auto& n = static_cast<const ENNode&>(node);
-    return std::make_shared<ENNode>(n.location(), n.value(), n.view(), n.dataBlock());
+    return MakePooledShared<ENNode>(n.location(), n.value(), n.view(), n.dataBlock());
   }
   assert(node.isSymbol() && "unknown expression node");
   const auto& s = static_cast<const ESNode&>(node);
-  auto copy = std::make_shared<ESNode>(s.location(), s.symName(), s.valueIndex());
+  auto copy = MakePooledShared<ESNode>(s.location(), s.symName(), s.valueIndex());
   copy->setOffset(s.offset());
   return copy;
 }
@@ -224,7 +224,7 @@ ENodePtr CopyENodeTree(const ENodePtr& node) {
     EONode* copiedOperator = nullptr;
     if (step.source->isOperator()) {
       const auto& o = static_cast<const EONode&>(*step.source);
-      auto made = std::make_shared<EONode>(o.location(), o.operation(), nullptr, nullptr);
+      auto made = MakePooledShared<EONode>(o.location(), o.operation(), nullptr, nullptr);
       copiedOperator = made.get();
       copy = std::move(made);
     } else {

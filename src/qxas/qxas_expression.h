@@ -3,14 +3,16 @@
 // place, and the image fillers read the reduced root.
 //
 // Ownership: nodes are held through ENodePtr (std::shared_ptr, made with
-// std::make_shared so a node costs one allocation). A node may be referred to
-// by several holders while the calculator rewrites a tree; an Expression, the
-// holder of one operand, is owned exclusively (std::unique_ptr) by whatever
-// carries the operand. Number nodes point at their data block without owning
-// it: blocks live as long as the section table.
+// MakePooledShared so that a node and its count are one block of the
+// small-object pool). A node may be referred to by several holders while the
+// calculator rewrites a tree; an Expression, the holder of one operand, is
+// owned exclusively (std::unique_ptr) by whatever carries the operand. Number
+// nodes point at their data block without owning it: blocks live as long as
+// the section table.
 #pragma once
 
 #include "qx_location.h"
+#include "qx_pool.h"
 #include "qx_word_map.h"
 #include "qxas_type.h"
 
@@ -151,6 +153,7 @@ private:
 // One operand: its position (the first token) and the root of its tree.
 class Expression {
 public:
+  QX_POOL_ALLOCATED
   Expression(const Location& location, ENodePtr root);
   Expression(const Expression&) = delete;
   Expression& operator=(const Expression&) = delete;

@@ -145,8 +145,8 @@ bool ExpressionCalculator::calculate(Expression* expression, Section* savedSecti
 
 Expression* ExpressionCalculator::calculate(WordPtr symbolName, uint64_t valueIndex, bool& isOk) {
   assert(mWork.empty() && "expression calculator is not reentrant");
-  SymbolPtr symbol = getExistingSymbol(*mSymtab, symbolName);
-  startSymbolStep(symbol.get(), valueIndex);
+  Symbol* symbol = getExistingSymbol(*mSymtab, symbolName).get();
+  startSymbolStep(symbol, valueIndex);
   run();
   if (mOutcome == Outcome::SET)
     isOk = true;
@@ -188,7 +188,7 @@ const std::string& ExpressionCalculator::operandSectionName(const ENode* node) c
     return static_cast<const ENNode*>(node)->getSection()->strName();
   if (node->isSymbol()) {
     const auto* reference = static_cast<const ESNode*>(node);
-    SymbolPtr symbol = mSymtab->getExistingSymbol(reference->symName());
+    const Symbol* symbol = mSymtab->getExistingSymbol(reference->symName()).get();
     const Expression* definition = symbol ? symbol->value(reference->valueIndex()) : nullptr;
     if (definition && definition->eNode()->isNumber())
       return static_cast<const ENNode&>(*definition->eNode()).getSection()->strName();
@@ -296,9 +296,9 @@ void ExpressionCalculator::startNode(const ENodePtr& node) {
     return;
   }
   case ENode::SYMBOL: {
-    SymbolPtr symbol = getExistingSymbol(*mSymtab, asSymbol(node)->symName());
-    push(Frame::SYMBOL_NODE, node, nullptr, symbol.get());
-    startSymbolStep(symbol.get(), asSymbol(node)->valueIndex());
+    Symbol* symbol = getExistingSymbol(*mSymtab, asSymbol(node)->symName()).get();
+    push(Frame::SYMBOL_NODE, node, nullptr, symbol);
+    startSymbolStep(symbol, asSymbol(node)->valueIndex());
     return;
   }
   }
@@ -510,7 +510,7 @@ ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, bool& ok) {
     const ESNode* a = asSymbol(left);
     const ESNode* b = asSymbol(right);
     if (operation == '-' && a->symName() == b->symName())
-      return std::make_shared<ENNode>(a->location(), wrap(bits(a->offset()) - bits(b->offset())),
+      return MakePooledShared<ENNode>(a->location(), wrap(bits(a->offset()) - bits(b->offset())),
                                       cvHEXADECIMAL, mAbsSection->currentDataBlock());
   }
   // Every other combination, a section number mixed with a symbol included.

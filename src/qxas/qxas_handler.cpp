@@ -8,17 +8,22 @@
 #include "qxas_code_generator.h"
 #include "qxas_compilation_unit_data.h"
 #include "qxas_data.h"
+#include "qxas_debug_info_producer.h"
 #include "qxas_expression_calculator.h"
 #include "qxas_j6_architecture.h"
-#include "qxas_parser.h"
+#include "qxas_j6_arch_parser.h"
+#include "qxas_j6_arch_semantic.h"
 #include "qxas_section_image.h"
 
 #include <cassert>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <utility>
+#include <vector>
 
 bool Handler::initCompilationUnitData(const Options& options, CompilationUnitData* cuData) {
-  assert(options.arch == "J6" && "unknown cpu");
+  QX_ASSERT(options.arch == "J6", "unknown cpu");
   cuData->arch = std::make_unique<J6Architecture>(&cuData->wordMap);
   // File 0 names the tool, so messages without a source position say who
   // reported them.
@@ -79,8 +84,15 @@ void Handler::calculateSectionExpressions(CompilationUnitData* cuData) {
         case dkCOMMAND:
           for (const ArchCommandPtr& command : static_cast<const CommandData&>(*item))
             for (const ArchCommandArgumentPtr& argument : *command)
-              if (auto* value = dynamic_cast<ArchCommandVArgument*>(argument.get()))
-                calculator.calculate(value->expr(), &section, true);
+              if (auto* value = dynamic_cast<ArchCommandVArgument*>(argument.get())) {
+                // An operand without a value word is an immediate inside the
+                // command word: it can take no relocation, so it must come out
+                // a plain number.
+                if (value->width() == 0)
+                  checkAbsolute(abs, cuData, value->expr());
+                else
+                  calculator.calculate(value->expr(), &section, true);
+              }
           break;
         default:
           break;
@@ -104,8 +116,174 @@ void Handler::calculateSymbolValues(CompilationUnitData* cuData) {
   }
 }
 
+namespace {
+
+// Makes a debug section the source did not supply. Sections made after layout
+// are formed at once (empty), like every other section by now; null when the
+// section symbol could not be made (reported).
+Section* makeDebugSection(CompilationUnitData* cuData, const Location& location, WordPtr name) {
+  SectionPtr section = AddSection(*cuData->sectab, cuData->symtab.get(), cuData->messageList,
+                                  location, name, SectionType::stPROGBITS, sfN, 0);
+  if (!section)
+    return nullptr;
+  section->form();
+  return section.get();
+}
+
+bool hasData(const SectionPtr& section) { return section->size() != 0; }
+
+} // namespace
+
+std::shared_ptr<DebugInfoProducer> Handler::checkDebugInformation(const std::string& inputFileName,
+                                                                  CompilationUnitData* cuData) {
+  if (cuData->sourceInfoList->empty())
+    return nullptr;
+
+  // Section-level problems have no source position: they print under the
+  // tool's name (file 0).
+  const Location location;
+  MessageList& messages = cuData->messageList;
+  const WordPtr infoName = cuData->wordMap.get(DEBUG_INFO_SECTION_NAME);
+  const WordPtr abbrevName = cuData->wordMap.get(DEBUG_ABBREV_SECTION_NAME);
+  const WordPtr lineName = cuData->wordMap.get(DEBUG_LINE_SECTION_NAME);
+  const SectionPtr info = cuData->sectab->get(infoName);
+  const SectionPtr abbrev = cuData->sectab->get(abbrevName);
+  const SectionPtr line = cuData->sectab->get(lineName);
+  const std::string duplicateLine =
+      std::string("duplicate ") + DEBUG_LINE_SECTION_NAME + " sections";
+
+  if (info && abbrev) {
+    // A compiler's own compile unit: the line program is ours to write, into
+    // an empty .debug_line.
+    if (!line) {
+      if (!makeDebugSection(cuData, location, lineName))
+        return nullptr;
+      messages.addWarning(location, std::string("empty ") + DEBUG_LINE_SECTION_NAME +
+                                        " section not found in source code; debug information "
+                                        "may be incorrect");
+    } else if (hasData(line)) {
+      messages.addError(location, duplicateLine);
+      return nullptr;
+    }
+  } else if (info || abbrev) {
+    // One of the pair without the other cannot describe a compile unit.
+    const SectionPtr& present = info ? info : abbrev;
+    const char* missing = info ? DEBUG_ABBREV_SECTION_NAME : DEBUG_INFO_SECTION_NAME;
+    if (!hasData(present))
+      messages.addError(location, present->strName() + " section is empty");
+    messages.addError(location, std::string(missing) + " section not found in source code");
+    return nullptr;
+  } else {
+    if (line && hasData(line)) {
+      messages.addError(location, duplicateLine);
+      return nullptr;
+    }
+    // An empty .debug_line alone is completed like no debug section at all:
+    // the object writer needs all three.
+    if (!makeDebugSection(cuData, location, infoName) ||
+        !makeDebugSection(cuData, location, abbrevName) ||
+        (!line && !makeDebugSection(cuData, location, lineName)))
+      return nullptr;
+  }
+
+  const uint64_t targetEndian = cuData->arch->encoding() == Encoding::eBIG_ENDIAN
+                                    ? DebugInfoProducer::kTargetBigEndian
+                                    : DebugInfoProducer::kTargetLittleEndian;
+  auto producer = std::make_shared<SrcDebugInfoProducer>(inputFileName, targetEndian);
+
+  Section* abs = absoluteSection(cuData);
+  Symtab* symtab = cuData->symtab.get();
+  ExpressionCalculator calculator(abs, symtab, &messages);
+  // An absent field counts as 0; a failed one has been reported. Nearly every
+  // field is a plain constant, which is its own absolute value: reading it
+  // directly spares a reduction per field on sources with a .loc per line.
+  auto field = [&](Expression* expression, int64_t& value) {
+    value = 0;
+    if (!expression)
+      return true;
+    const ENode* root = expression->eNode().get();
+    if (root->isNumber()) {
+      const auto* number = static_cast<const ENNode*>(root);
+      if (number->getSection() == abs && !number->isRealNumber()) {
+        value = number->value();
+        return true;
+      }
+    }
+    return AbsoluteExpression(abs, symtab, &messages, expression, false, &value, nullptr);
+  };
+  // Rows refused while no file was registered yet. If none is registered by
+  // the end, the source simply lacks numbered .file directives: one error
+  // says so instead of one per row.
+  bool anyFile = false;
+  std::vector<std::pair<Location, std::string>> refusedWithoutFile;
+  for (const SourceInfoPtr& record : *cuData->sourceInfoList) {
+    const auto* loc = dynamic_cast<const SourceLoc*>(record.get());
+    if (!loc) {
+      const auto* file = dynamic_cast<const SourceFile*>(record.get());
+      int64_t number = 0;
+      if (file && file->fileIndex() && field(file->fileIndex(), number)) {
+        if (producer->addFile(number, file->fileName()))
+          anyFile = true;
+        else
+          messages.addError(file->fileIndex()->location(), producer->lastError());
+      }
+      continue;
+    }
+    Expression* address = loc->address();
+    assert(address && "null pointer");
+    bool isOk = calculator.calculate(address, nullptr, true);
+    const Section* section = nullptr;
+    if (isOk) {
+      section = getResultSection(address);
+      if (!section || !section->isText()) {
+        messages.addError(address->location(), "invalid section for dwarf location address");
+        isOk = false;
+      }
+    }
+    // Every field is evaluated, so that all their errors are reported.
+    int64_t fileIndex, lineNumber, column, isStmt, isa, discriminator;
+    isOk &= field(loc->fileIndex(), fileIndex);
+    isOk &= field(loc->lineNumber(), lineNumber);
+    isOk &= field(loc->columnNumber(), column);
+    isOk &= field(loc->isStmt(), isStmt);
+    isOk &= field(loc->isa(), isa);
+    isOk &= field(loc->discriminator(), discriminator);
+    if (!isOk)
+      continue;
+    if (!producer->addLine(section->name(), static_cast<uint64_t>(getResult(address, 4, nullptr)),
+                           fileIndex, static_cast<uint64_t>(lineNumber), column, isStmt,
+                           loc->isBB(), loc->isPE(), loc->isEB(), static_cast<uint64_t>(isa),
+                           static_cast<uint64_t>(discriminator))) {
+      if (anyFile || fileIndex < 1)
+        messages.addError(address->location(), producer->lastError());
+      else
+        refusedWithoutFile.emplace_back(address->location(), producer->lastError());
+    }
+  }
+  if (!anyFile && !refusedWithoutFile.empty())
+    messages.addError(Location(), "no file registered for dwarf line information; use .file "
+                                  "with a number");
+  else
+    for (const auto& refused : refusedWithoutFile)
+      messages.addError(refused.first, refused.second);
+  return producer;
+}
+
 int Handler::make(const Options& options) {
-  CompilationUnitData cuData;
+  // The run's tables are many small objects; a process that ends right after
+  // the run leaves them to the system instead of taking them apart one by
+  // one (they stay reachable, so leak checkers do not count them).
+  static std::unique_ptr<CompilationUnitData> keptAtExit;
+  auto tables = std::make_unique<CompilationUnitData>();
+  CompilationUnitData& cuData = *tables;
+  struct Release {
+    std::unique_ptr<CompilationUnitData>& tables;
+    bool keep;
+    ~Release() {
+      if (keep)
+        keptAtExit = std::move(tables);
+    }
+  } release{tables, !mReleaseTables};
   if (!initCompilationUnitData(options, &cuData))
     return 1;
   auto stop = [&cuData]() {
@@ -113,15 +291,22 @@ int Handler::make(const Options& options) {
     return cuData.messageList.errorCount();
   };
   {
-    Parser parser(options, &cuData);
+    J6ArchParser parser(options, &cuData);
     parser.parse();
   }
+  if (cuData.messageList.errorCount() != 0)
+    return stop();
+  J6ArchSemantic(&cuData).check();
   if (cuData.messageList.errorCount() != 0)
     return stop();
   cuData.sectab->form(cuData.messageList);
   if (cuData.messageList.errorCount() != 0)
     return stop();
-  std::shared_ptr<DebugInfoProducer> producer;
+  // Handed to the code generator, which writes the line information.
+  std::shared_ptr<DebugInfoProducer> producer =
+      checkDebugInformation(options.inputFileName, &cuData);
+  if (cuData.messageList.errorCount() != 0)
+    return stop();
   calculateSectionExpressions(&cuData);
   calculateSymbolValues(&cuData);
   if (cuData.messageList.errorCount() != 0)

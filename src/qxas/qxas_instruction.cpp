@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-Instruction::Instruction(WordPtr name, Tag tag) : mName(name), mTag(tag) {
+Instruction::Instruction(WordPtr name, Tag tag, Kind kind) : mName(name), mTag(tag), mKind(kind) {
   assert(mName != nullptr && "null pointer");
 }
 

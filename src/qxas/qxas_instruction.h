@@ -67,7 +67,18 @@ public:
     CMD_COMPLETE = 49,
   };
 
-  Instruction(WordPtr name, Tag tag);
+  // The class an entry was made as, so that the parser dispatches on a
+  // statement without a dynamic_cast.
+  enum Kind : uint8_t {
+    ikINSTRUCTION,
+    ikDIRECTIVE,
+    ikTERMINATED_DIRECTIVE,
+    ikEXPRESSION_INIT,
+    ikSTRING_INIT,
+    ikCOMMAND,
+  };
+
+  Instruction(WordPtr name, Tag tag) : Instruction(name, tag, ikINSTRUCTION) {}
   Instruction(const Instruction&) = delete;
   Instruction& operator=(const Instruction&) = delete;
   virtual ~Instruction() = default;
@@ -78,18 +89,28 @@ public:
   virtual std::ostream& print(std::ostream& out) const;
 
   Tag tag() const { return mTag; }
+  Kind kind() const { return mKind; }
+  // Every kind but ikINSTRUCTION and ikCOMMAND is a Directive.
+  bool isDirective() const { return mKind != ikINSTRUCTION && mKind != ikCOMMAND; }
   WordPtr name() const { return mName; }
   // A copy of the spelling, for messages.
   std::string asString() const { return mName->lexeme(); }
 
+protected:
+  Instruction(WordPtr name, Tag tag, Kind kind);
+
 private:
   WordPtr mName;
   Tag mTag;
+  Kind mKind;
 };
 
 class Directive : public Instruction {
 public:
-  using Instruction::Instruction;
+  Directive(WordPtr name, Tag tag) : Instruction(name, tag, ikDIRECTIVE) {}
+
+protected:
+  Directive(WordPtr name, Tag tag, Kind kind) : Instruction(name, tag, kind) {}
 };
 
 // A directive that opens a block (the conditionals); terminatingTag() is the
@@ -97,7 +118,7 @@ public:
 class TerminatedDirective : public Directive {
 public:
   TerminatedDirective(WordPtr name, Tag tag, Tag terminatingTag)
-      : Directive(name, tag), mTerminatingTag(terminatingTag) {}
+      : Directive(name, tag, ikTERMINATED_DIRECTIVE), mTerminatingTag(terminatingTag) {}
 
   Tag terminatingTag() const { return mTerminatingTag; }
 
@@ -109,7 +130,7 @@ private:
 class ExpressionInitMemoryDirective : public Directive {
 public:
   ExpressionInitMemoryDirective(WordPtr name, int width)
-      : Directive(name, DRV_INITMEMORY), mWidth(width) {}
+      : Directive(name, DRV_INITMEMORY, ikEXPRESSION_INIT), mWidth(width) {}
 
   int width() const { return mWidth; }
 
@@ -122,7 +143,8 @@ private:
 class StringInitMemoryDirective : public Directive {
 public:
   StringInitMemoryDirective(WordPtr name, int width, bool nullTerminated)
-      : Directive(name, DRV_INITMEMORY), mWidth(width), mNullTerminated(nullTerminated) {}
+      : Directive(name, DRV_INITMEMORY, ikSTRING_INIT), mWidth(width),
+        mNullTerminated(nullTerminated) {}
 
   int width() const { return mWidth; }
   bool nullTerminated() const { return mNullTerminated; }
@@ -153,7 +175,7 @@ private:
 class Command : public Instruction {
 public:
   Command(WordPtr name, Tag tag, const CommandAttributes& attributes)
-      : Instruction(name, tag), mAttributes(attributes) {}
+      : Instruction(name, tag, ikCOMMAND), mAttributes(attributes) {}
 
   bool hasResult() const override { return mAttributes.result(); }
 

@@ -57,15 +57,6 @@ constexpr InClass<ccHEX> isHexDigit{};
 constexpr InClass<ccOCTAL> isOctalDigit{};
 constexpr InClass<ccBINARY> isBinaryDigit{};
 
-// Hash of a spelling for the lexer's word cache: cheap, and good enough to
-// spread the names of one source.
-inline size_t spellingHash(std::string_view s) {
-  uint32_t h = 2166136261u;
-  for (char c : s)
-    h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-  return h ^ (h >> 15);
-}
-
 inline int hexValue(int c) {
   if (c <= '9')
     return c - '0';
@@ -158,10 +149,11 @@ void Lexer::fileInserted() {
 }
 
 inline WordPtr Lexer::intern(std::string_view name) {
-  WordPtr& cached = wordCache_[spellingHash(name) & (kWordCacheSize - 1)];
+  const uint32_t hash = WordMap::hash(name);
+  WordPtr& cached = wordCache_[hash & (kWordCacheSize - 1)];
   if (cached && cached->text() == name)
     return cached;
-  cached = wordMap_.get(name);
+  cached = wordMap_.get(name, hash);
   return cached;
 }
 
@@ -244,6 +236,25 @@ void Lexer::skipBlockComment() {
   }
 }
 
+namespace {
+
+struct TwoCharOperator {
+  char first;
+  char second;
+  int tag;
+};
+
+const TwoCharOperator kTwoCharOperators[] = {
+    {'!', '=', Token::TAG_NOTEQUAL},       {'&', '&', Token::TAG_LOGICALAND},
+    {'|', '|', Token::TAG_LOGICALOR},      {'+', '+', Token::TAG_INCREMENT},
+    {'=', '=', Token::TAG_EQUAL},          {':', '=', Token::TAG_MARK},
+    {'<', '<', Token::TAG_SHIFTLEFT},      {'<', '=', Token::TAG_LESSOREQUAL},
+    {'<', '>', Token::TAG_NOTEQUAL},       {'>', '=', Token::TAG_GREATEROREQUAL},
+    {'>', '>', Token::TAG_SHIFTRIGHT},
+};
+
+} // namespace
+
 TokenPtr Lexer::scan() {
   for (;;) {
     skipBlanks();
@@ -254,74 +265,22 @@ TokenPtr Lexer::scan() {
     const int c = cs->look;
     switch (c) {
     case '!':
-      getChar();
-      if (cs->look == '=') {
-        getChar();
-        return makeToken(Token::TAG_NOTEQUAL, loc);
-      }
-      return makeToken('!', loc);
     case '&':
-      getChar();
-      if (cs->look == '&') {
-        getChar();
-        return makeToken(Token::TAG_LOGICALAND, loc);
-      }
-      return makeToken('&', loc);
     case '|':
-      getChar();
-      if (cs->look == '|') {
-        getChar();
-        return makeToken(Token::TAG_LOGICALOR, loc);
-      }
-      return makeToken('|', loc);
     case '+':
-      getChar();
-      if (cs->look == '+') {
-        getChar();
-        return makeToken(Token::TAG_INCREMENT, loc);
-      }
-      return makeToken('+', loc);
     case '=':
-      getChar();
-      if (cs->look == '=') {
-        getChar();
-        return makeToken(Token::TAG_EQUAL, loc);
-      }
-      return makeToken('=', loc);
     case ':':
-      getChar();
-      if (cs->look == '=') {
-        getChar();
-        return makeToken(Token::TAG_MARK, loc);
-      }
-      return makeToken(':', loc);
     case '<':
+    case '>': {
       getChar();
-      switch (cs->look) {
-      case '<':
-        getChar();
-        return makeToken(Token::TAG_SHIFTLEFT, loc);
-      case '=':
-        getChar();
-        return makeToken(Token::TAG_LESSOREQUAL, loc);
-      case '>':
-        getChar();
-        return makeToken(Token::TAG_NOTEQUAL, loc);
-      default:
-        return makeToken('<', loc);
-      }
-    case '>':
-      getChar();
-      switch (cs->look) {
-      case '=':
-        getChar();
-        return makeToken(Token::TAG_GREATEROREQUAL, loc);
-      case '>':
-        getChar();
-        return makeToken(Token::TAG_SHIFTRIGHT, loc);
-      default:
-        return makeToken('>', loc);
-      }
+      // Two-character operators, written without a blank between them.
+      for (const TwoCharOperator& op : kTwoCharOperators)
+        if (op.first == c && op.second == cs->look) {
+          getChar();
+          return makeToken(op.tag, loc);
+        }
+      return makeToken(c, loc);
+    }
     case '/':
       getChar();
       if (cs->look == '*') {

@@ -170,14 +170,16 @@ void Parser::evalId() {
     move('\n');
     return;
   }
-  if (const Command* command = dynamic_cast<const Command*>(instruction)) {
-    parseCommand(command, id->location());
-  } else if (const TerminatedDirective* td = dynamic_cast<const TerminatedDirective*>(instruction)) {
-    parseTerminatedDirective(td, id->location());
+  // Dispatch by the entry's kind: a dynamic_cast per statement shows in
+  // profiles of large sources.
+  if (instruction->kind() == Instruction::ikCOMMAND) {
+    parseCommand(static_cast<const Command*>(instruction), id->location());
+  } else if (instruction->kind() == Instruction::ikTERMINATED_DIRECTIVE) {
+    parseTerminatedDirective(static_cast<const TerminatedDirective*>(instruction),
+                             id->location());
   } else {
-    const Directive* directive = dynamic_cast<const Directive*>(instruction);
-    assert(directive && "instruction is neither command nor directive");
-    parseDirective(directive, id->location());
+    assert(instruction->isDirective() && "instruction is neither command nor directive");
+    parseDirective(static_cast<const Directive*>(instruction), id->location());
   }
 }
 
@@ -266,7 +268,7 @@ void Parser::parseCommand(const Command* command, const Location& location) {
 void Parser::setSymbolValue(Symbol* symbol, DataBlock* dataBlock, int64_t value,
                             const Location& location) {
   assert(dataBlock && "data block not defined");
-  auto node = std::make_shared<ENNode>(location, value, cvHEXADECIMAL, dataBlock);
+  auto node = MakePooledShared<ENNode>(location, value, cvHEXADECIMAL, dataBlock);
   symbol->setValue(std::make_unique<Expression>(location, std::move(node)));
 }
 
@@ -284,7 +286,7 @@ void Parser::setLabelValue(Section* section, Symbol* symbol, const Location& loc
 // Expression grammar
 
 ExpressionPtr Parser::getEmptyExpression(const Location& location) {
-  auto zero = std::make_shared<ENNode>(location, 0, cvDECIMAL, mAbsSection->currentDataBlock());
+  auto zero = MakePooledShared<ENNode>(location, 0, cvDECIMAL, mAbsSection->currentDataBlock());
   return std::make_unique<Expression>(location, std::move(zero));
 }
 
@@ -309,7 +311,7 @@ ENodePtr Parser::term4() {
     ENodePtr right = term3();
     if (!left || !right)
       continue; // the error is reported; go on to the end of the grammar
-    left = std::make_shared<EONode>(op->location(), op->tag(), std::move(left), std::move(right));
+    left = MakePooledShared<EONode>(op->location(), op->tag(), std::move(left), std::move(right));
   }
   return left;
 }
@@ -323,7 +325,7 @@ ENodePtr Parser::term3() {
     ENodePtr right = term2();
     if (!left || !right)
       continue;
-    left = std::make_shared<EONode>(op->location(), op->tag(), std::move(left), std::move(right));
+    left = MakePooledShared<EONode>(op->location(), op->tag(), std::move(left), std::move(right));
   }
   return left;
 }
@@ -337,7 +339,7 @@ ENodePtr Parser::term2() {
     ENodePtr right = term1();
     if (!left || !right)
       continue;
-    left = std::make_shared<EONode>(op->location(), op->tag(), std::move(left), std::move(right));
+    left = MakePooledShared<EONode>(op->location(), op->tag(), std::move(left), std::move(right));
   }
   return left;
 }
@@ -351,7 +353,7 @@ ENodePtr Parser::term1() {
     ENodePtr right = unaryFactor();
     if (!left || !right)
       continue;
-    left = std::make_shared<EONode>(op->location(), op->tag(), std::move(left), std::move(right));
+    left = MakePooledShared<EONode>(op->location(), op->tag(), std::move(left), std::move(right));
   }
   return left;
 }
@@ -375,20 +377,20 @@ ENodePtr Parser::unaryFactor() {
   if (!node)
     return nullptr;
   for (auto it = prefixes.rbegin(); it != prefixes.rend(); ++it)
-    node = std::make_shared<EONode>((*it)->location(), (*it)->tag(), std::move(node));
+    node = MakePooledShared<EONode>((*it)->location(), (*it)->tag(), std::move(node));
   return node;
 }
 
 // factor: symbol | number | "(" term4 ")"
 ENodePtr Parser::factor() {
   if (const IdToken* id = mLook->toId(); id && tag() == Token::TAG_ID) {
-    SymbolPtr symbol = mCuData->symtab->getSymbol(id->word());
-    auto node = std::make_shared<ESNode>(id->location(), id->word(), symbol->valueIndex());
+    const uint64_t valueIndex = mCuData->symtab->getSymbol(id->word())->valueIndex();
+    auto node = MakePooledShared<ESNode>(id->location(), id->word(), valueIndex);
     move();
     return node;
   }
   if (const NumberToken* number = mLook->toNumber(); number && tag() == Token::TAG_NUMBER) {
-    auto node = std::make_shared<ENNode>(number->location(), number->value(), number->view(),
+    auto node = MakePooledShared<ENNode>(number->location(), number->value(), number->view(),
                                          mAbsSection->currentDataBlock());
     move();
     return node;

@@ -167,6 +167,20 @@ protected:
   // Debug location directives.
   void parseFileDirective();
   void parseLocDirective(const Location& location);
+  // The option words of .loc, in the order of mLocOptionWords.
+  enum LocOption {
+    loBASIC_BLOCK,
+    loPROLOGUE_END,
+    loEPILOGUE_BEGIN,
+    loIS_STMT,
+    loISA,
+    loDISCRIMINATOR,
+    loCOUNT
+  };
+  // Which option word the current token is; loCOUNT for any other token.
+  LocOption lookLocOption();
+  // Interned on the first .loc, then compared by identity.
+  WordPtr mLocOptionWords[loCOUNT] = {};
 
   const Options& mOptions;
   CompilationUnitData* mCuData;

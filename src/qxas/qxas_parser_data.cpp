@@ -78,9 +78,10 @@ Section* Parser::fixedSection(const char* name) {
 // Data directives
 
 void Parser::parseInitMemoryDirective(const Directive* directive) {
-  if (auto* e = dynamic_cast<const ExpressionInitMemoryDirective*>(directive)) {
-    parseExpressionList(e->width());
-  } else if (auto* s = dynamic_cast<const StringInitMemoryDirective*>(directive)) {
+  if (directive->kind() == Instruction::ikEXPRESSION_INIT) {
+    parseExpressionList(static_cast<const ExpressionInitMemoryDirective*>(directive)->width());
+  } else if (directive->kind() == Instruction::ikSTRING_INIT) {
+    auto* s = static_cast<const StringInitMemoryDirective*>(directive);
     parseStringList(s->width(), s->nullTerminated());
   } else {
     assert(false && "invalid init memory directive");

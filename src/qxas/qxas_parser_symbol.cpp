@@ -5,7 +5,6 @@
 
 #include "qx_helpers.h"
 #include "qxas.h"
-#include "qxas_expression_calculator.h"
 #include "qxas_architecture.h"
 #include "qxas_compilation_unit_data.h"
 #include "qxas_expression_calculator.h"
@@ -81,7 +80,7 @@ ExpressionPtr Parser::parseCommonSize(uint64_t* size) {
   }
   // The stored size is the number the directive used, already reduced, so
   // later readers need not evaluate it again.
-  expression->setENode(std::make_shared<ENNode>(expression->location(), value, cvDECIMAL,
+  expression->setENode(MakePooledShared<ENNode>(expression->location(), value, cvDECIMAL,
                                                 mAbsSection->currentDataBlock()));
   expression->setIsCalculated(true);
   *size = static_cast<uint64_t>(value);

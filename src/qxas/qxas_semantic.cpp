@@ -17,7 +17,10 @@ void Semantic::check() {
   for (Section& sec : *mSectab) {
     if (sec.isText())
       checkTextSection(&sec);
-    else if (sec.isData())
+    else if (!sec.isAbs() && !sec.isCommon())
+      // Every other section gets the data check, whatever its flags: a
+      // paragraph left open across a section change puts commands into it,
+      // and only text images encode commands.
       checkDataSection(&sec);
   }
 }

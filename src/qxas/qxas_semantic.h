@@ -25,8 +25,8 @@ public:
   virtual void checkDataSection(Section* sec) = 0;
 
   // Visits the sections in table order: text sections go to
-  // checkTextSection, data sections to checkDataSection; uninitialised,
-  // absolute, common and all other sections are not checked.
+  // checkTextSection, every other section but the absolute and common ones
+  // to checkDataSection (data, uninitialised and sections of other flags).
   void check();
 
 protected:

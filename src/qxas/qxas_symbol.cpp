@@ -60,7 +60,7 @@ uint32_t Symtab::slotOf(WordPtr name) const {
   return index < mSymMap.size() ? mSymMap[index] : NO_SYMBOL;
 }
 
-SymbolPtr Symtab::getSymbol(WordPtr name) {
+const SymbolPtr& Symtab::getSymbol(WordPtr name) {
   assert(name && "null pointer symbol name");
   const uint32_t index = name->index();
   if (index >= mSymMap.size())
@@ -68,22 +68,23 @@ SymbolPtr Symtab::getSymbol(WordPtr name) {
   uint32_t& slot = mSymMap[index];
   if (slot == NO_SYMBOL) {
     slot = static_cast<uint32_t>(mOrder.size());
-    mOrder.push_back(std::make_shared<Symbol>(name));
+    mOrder.push_back(MakePooledShared<Symbol>(name));
   }
   assert(mOrder[slot]->name() == name && "symbol names from different word maps");
   return mOrder[slot];
 }
 
-SymbolPtr Symtab::getExistingSymbol(WordPtr name) const {
+const SymbolPtr& Symtab::getExistingSymbol(WordPtr name) const {
+  static const SymbolPtr none;
   const uint32_t slot = slotOf(name);
   if (slot == NO_SYMBOL)
-    return nullptr;
+    return none;
   assert(mOrder[slot]->name() == name && "symbol names from different word maps");
   return mOrder[slot];
 }
 
-SymbolPtr getExistingSymbol(const Symtab& symtab, WordPtr name) {
-  SymbolPtr symbol = symtab.getExistingSymbol(name);
+const SymbolPtr& getExistingSymbol(const Symtab& symtab, WordPtr name) {
+  const SymbolPtr& symbol = symtab.getExistingSymbol(name);
   assert(symbol && "null pointer for symbol");
   return symbol;
 }

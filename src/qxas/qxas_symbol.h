@@ -101,10 +101,11 @@ public:
   Symtab(const Symtab&) = delete;
   Symtab& operator=(const Symtab&) = delete;
 
-  // The symbol of that name, created on first mention.
-  SymbolPtr getSymbol(WordPtr name);
-  // The symbol, or null; never creates.
-  SymbolPtr getExistingSymbol(WordPtr name) const;
+  // The symbol of that name, created on first mention. The reference is
+  // valid until the next symbol is created: copy it to keep it.
+  const SymbolPtr& getSymbol(WordPtr name);
+  // The symbol, or null; never creates. Valid as getSymbol's.
+  const SymbolPtr& getExistingSymbol(WordPtr name) const;
   size_t size() const { return mOrder.size(); }
 
   iterator begin() const { return iterator(&mOrder); }
@@ -122,6 +123,6 @@ private:
 
 // The symbol of a name the caller knows to exist (every name in an
 // expression was created by parsing it); a missing one is an internal fault.
-SymbolPtr getExistingSymbol(const Symtab& symtab, WordPtr name);
+const SymbolPtr& getExistingSymbol(const Symtab& symtab, WordPtr name);
 // Definition `index` of that existing symbol; may be null.
 Expression* getExistingSymbolValue(const Symtab& symtab, WordPtr name, uint64_t index);

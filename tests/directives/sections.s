@@ -1,5 +1,12 @@
 ; RUN: %qxas -v %s -o %t.o 2>%t.err | FileCheck %s --check-prefix=LIST --match-full-lines
 ; RUN: FileCheck %s --input-file=%t.err --check-prefix=MSG --implicit-check-not=warning: --implicit-check-not=error:
+; RUN: readelf -S %t.o | FileCheck %s --check-prefix=SEC --match-full-lines
+; RUN: od -An -tx1 -v -j 52 -N 46 %t.o | FileCheck %s --check-prefix=BYTES --match-full-lines
+; Everything readelf -a shows but the notes: readelf reads no notes from the
+; empty note section .flags and quietly exits with 1 for that.
+; RUN: readelf -h -l -S -s -r -d -V -A -u -g -I %t.o 2>&1 >/dev/null | FileCheck %s --check-prefix=CLEAN --allow-empty
+; RUN: objdump -h %t.o 2>&1 >/dev/null | FileCheck %s --check-prefix=CLEAN --allow-empty
+; CLEAN-NOT: {{.}}
 ; Section, subsection and alignment directives, seen through the verbose
 ; listing: subsections are laid out in ascending number, every alignment
 ; starts a block whose padding shows in the next item's offset.
@@ -121,3 +128,31 @@
         .byte 9
 ; Nothing follows the last section.
 ; LIST-NOT: {{.}}
+
+; In the object: the standard sections first, then the others in the order
+; they were made. sh_addralign is the largest alignment asked for (8 in
+; .text, 2^31 in .big, 0 where none was), but the contents lie back to back
+; from offset 52, unaligned in the file. The nobits sections take no room:
+; .bss has its size 4 and .rodata.str starts where .data ends.
+; SEC:        [Nr] Name              Type            Addr     Off    Size   ES Flg Lk Inf Al
+; SEC-NEXT:   [ 0]                   NULL            00000000 000000 000000 00      0   0  0
+; SEC-NEXT:   [ 1] .text             PROGBITS        00000000 000034 000023 00  AX  0   0  8
+; SEC-NEXT:   [ 2] .data             PROGBITS        00000000 000057 000006 00  WA  0   0  0
+; SEC-NEXT:   [ 3] .bss              NOBITS          00000000 00005d 000004 00  WA  0   0  0
+; SEC-NEXT:   [ 4] .rodata.str       PROGBITS        00000000 00005d 000002 01 AMS  0   0  0
+; SEC-NEXT:   [ 5] .plain            PROGBITS        00000000 00005f 000002 00      0   0  0
+; SEC-NEXT:   [ 6] .flags            NOTE            00000000 000061 000000 04 WAXMS  0   0  0
+; SEC-NEXT:   [ 7] .nob              NOBITS          00000000 000061 000000 00  WA  0   0  0
+; SEC-NEXT:   [ 8] .big              PROGBITS        00000000 000061 000001 00   A  0   0 2147483648
+; SEC-NEXT:   [ 9] .strtab           STRTAB          00000000 000062 {{.*}}
+; SEC-NEXT:   [10] .symtab           SYMTAB          00000000 {{.*}}
+; SEC-NEXT:   [11] .shstrtab         STRTAB          00000000 {{.*}}
+; SEC-NOT:    .rel
+
+; The contents: .text with zero padding after .p2align 3 and .align 8, 0x90
+; padding after .align 8, 0x90, two zero bytes for .align 4, , 2 and none
+; for the limited skip; then .data 02 05 04 01 03 06, .rodata.str "s", .plain
+; 07 09, and .big 08.
+; BYTES:      11 00 00 00 00 00 00 00 12 00 00 00 00 00 00 00
+; BYTES-NEXT: 13 90 90 90 90 90 90 90 14 15 00 00 16 17 18 19
+; BYTES-NEXT: 1a 21 20 02 05 04 01 03 06 73 00 07 09 08

@@ -1,5 +1,9 @@
 ; RUN: %qxas -v %s -o %t.o 2>%t.err | FileCheck %s --check-prefix=LIST --match-full-lines
 ; RUN: FileCheck %s --input-file=%t.err --check-prefix=MSG --implicit-check-not=warning: --implicit-check-not=error:
+; RUN: readelf -S -s %t.o | FileCheck %s --check-prefix=OBJ --match-full-lines
+; RUN: readelf -a %t.o 2>&1 >/dev/null | FileCheck %s --check-prefix=CLEAN --allow-empty
+; RUN: objdump -h %t.o 2>&1 >/dev/null | FileCheck %s --check-prefix=CLEAN --allow-empty
+; CLEAN-NOT: {{.}}
 ; Symbol directives that assemble cleanly. .lcomm, and .comm of a local or
 ; weak symbol, allocate in .bss: an 8-byte (or the given) alignment, then
 ; the size in zero bytes; a global .comm allocates nothing here.
@@ -50,3 +54,37 @@ end:
 ; LIST-NEXT: 00000016: <FILLING: repeat: 1; size: 1; fill: 0>
 ; LIST-EMPTY:
 ; LIST-NOT: {{.}}
+
+
+; In the object, .bss has its 0x17 bytes and the largest alignment, 16,
+; and no contents; .symtab's sh_info 10 is the first global entry.
+; OBJ:        [ 1] .text             PROGBITS        00000000 000034 000002 00  AX  0   0  0
+; OBJ-NEXT:   [ 2] .data             PROGBITS        00000000 000036 000000 00  WA  0   0  0
+; OBJ-NEXT:   [ 3] .bss              NOBITS          00000000 000036 000017 00  WA  0   0 16
+; OBJ-NEXT:   [ 4] .strtab           STRTAB          00000000 000036 {{.*}}
+; OBJ-NEXT:   [ 5] .symtab           SYMTAB          00000000 {{[0-9a-f]+}} {{[0-9a-f]+}} 10      4  10  4
+; Locals first in table order, then globals, then the weak w. The .set and
+; .equiv symbols are absolute (0xfff1) with the value of the last .set; a
+; global .comm symbol is common (0xfff2) with its alignment as value and its
+; first size; .lcomm objects and the local l are objects in .bss at aligned
+; offsets; g1's size is end-g1, the last .size given. g2 and g3 are global
+; but neither defined nor relocated against: they are left out.
+; OBJ:      Symbol table '.symtab' contains 16 entries:
+; OBJ-NEXT:    Num:    Value  Size Type    Bind   Vis      Ndx Name
+; OBJ-NEXT:      0: 00000000     0 NOTYPE  LOCAL  DEFAULT  UND {{$}}
+; OBJ-NEXT:      1: 00000000     0 SECTION LOCAL  DEFAULT    1 .text
+; OBJ-NEXT:      2: 00000000     0 SECTION LOCAL  DEFAULT    2 .data
+; OBJ-NEXT:      3: 00000000     0 SECTION LOCAL  DEFAULT    3 .bss
+; OBJ-NEXT:      4: 00000010     5 OBJECT  LOCAL  DEFAULT    3 l
+; OBJ-NEXT:      5: 00000002     0 NOTYPE  LOCAL  DEFAULT    1 end
+; OBJ-NEXT:      6: 00000003     0 NOTYPE  LOCAL  DEFAULT  ABS x
+; OBJ-NEXT:      7: 00000003     0 NOTYPE  LOCAL  DEFAULT  ABS e
+; OBJ-NEXT:      8: 00000000     3 OBJECT  LOCAL  DEFAULT    3 buf
+; OBJ-NEXT:      9: 00000008     2 OBJECT  LOCAL  DEFAULT    3 buf2
+; OBJ-NEXT:     10: 00000000     2 FUNC    GLOBAL DEFAULT    1 g1
+; OBJ-NEXT:     11: 00000008     4 OBJECT  GLOBAL DEFAULT  COM c
+; OBJ-NEXT:     12: 00000010     4 OBJECT  GLOBAL DEFAULT  COM c16
+; OBJ-NEXT:     13: 00000000     4 OBJECT  GLOBAL DEFAULT  COM cz
+; OBJ-NEXT:     14: 00000008     4 OBJECT  GLOBAL DEFAULT  COM cneg
+; OBJ-NEXT:     15: 00000016     1 COMMON  WEAK   DEFAULT    3 w
+; OBJ-NOT: {{.}}

@@ -7,8 +7,9 @@ first:
 ; CHECK: [[#@LINE-1]]:3: error: junk at end of line, first unrecognized token is '5'
 unknown1 unknown2
 ; CHECK: [[#@LINE-1]]:1: error: junk at end of line, first unrecognized token is 'unknown1'
+; The labels above opened a paragraph: the mark is taken, the number is junk.
 mark := 1
-; CHECK: [[#@LINE-1]]:1: error: junk at end of line, first unrecognized token is 'mark'
+; CHECK: [[#@LINE-1]]:9: error: junk at end of line, first unrecognized token is '1'
 (a)
 ; CHECK: [[#@LINE-1]]:1: error: junk at end of line, first unrecognized token is '('
    #7

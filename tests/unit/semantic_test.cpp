@@ -32,6 +32,8 @@ protected:
   MessageList messages;
 };
 
+// Every section but the absolute and common ones is checked: a paragraph
+// left open across a section change can put commands into any of them.
 TEST_F(SemanticFrame, TextAndDataSectionsAreCheckedInTableOrder) {
   section("*COMMON*", SectionType::stCOMMON, sfN);
   section(".bss", SectionType::stNOBITS, sfA | sfW);
@@ -43,8 +45,10 @@ TEST_F(SemanticFrame, TextAndDataSectionsAreCheckedInTableOrder) {
   data->addExpression(4, expr(num(1)));
   RecordingSemantic checker(&sectab, &arch, &messages);
   checker.check();
-  EXPECT_EQ(checker.visits, (std::vector<std::string>{"text .text", "data .data", "data .rodata",
-                                                      "text .text.hot"}));
+  EXPECT_EQ(checker.visits,
+            (std::vector<std::string>{"text .text", "data .data", "data .bss", "data .rodata",
+                                      "data .note.x", "data .debug_line", "data .wtext",
+                                      "text .text.hot"}));
   EXPECT_EQ(messages.errorCount(), 0);
 }
 

@@ -1,0 +1,127 @@
+// Memory for the small objects made per operand and per line (expression
+// nodes, operands, data items, commands). Blocks of one size class are carved
+// from large chunks and recycled through a free list, so they cost no malloc
+// header and no search, and neighbours made together stay together.
+//
+// Not thread-safe: the assembler runs on one thread. The process's pool keeps
+// its chunks to the end of the run. Under AddressSanitizer the pool steps aside and every
+// block is an ordinary allocation, so use-after-free is still caught.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QX_POOL_DISABLED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QX_POOL_DISABLED 1
+#endif
+#endif
+
+class SmallPool {
+public:
+  // Blocks of up to this many bytes come from the pool; larger ones from the
+  // system.
+  static constexpr size_t kMaxBlock = 256;
+
+  SmallPool() = default;
+  SmallPool(const SmallPool&) = delete;
+  SmallPool& operator=(const SmallPool&) = delete;
+  // Returns the chunks to the system: every block must be given back first.
+  ~SmallPool();
+
+  // A block of `size` bytes, 8-aligned, from this pool.
+  void* take(size_t size) {
+    if (size > kMaxBlock || size == 0)
+      return ::operator new(size);
+    FreeBlock*& head = freeList_[classOf(size)];
+    if (FreeBlock* block = head) {
+      head = block->next;
+      return block;
+    }
+    return carve(size);
+  }
+  // Gives back a block of this pool; `size` is the size it was taken with.
+  void give(void* p, size_t size) noexcept {
+    if (!p)
+      return;
+    if (size > kMaxBlock || size == 0) {
+      ::operator delete(p, size);
+      return;
+    }
+    FreeBlock* block = static_cast<FreeBlock*>(p);
+    FreeBlock*& head = freeList_[classOf(size)];
+    block->next = head;
+    head = block;
+  }
+
+  // The process's pool, which the helpers below use. It is never destroyed,
+  // so that objects held by static variables can still be released at exit.
+  static SmallPool& process() {
+    static SmallPool* pool = new SmallPool;
+    return *pool;
+  }
+
+  static void* allocate(size_t size) {
+#ifdef QX_POOL_DISABLED
+    return ::operator new(size);
+#else
+    return process().take(size);
+#endif
+  }
+  static void deallocate(void* p, size_t size) noexcept {
+#ifdef QX_POOL_DISABLED
+    ::operator delete(p, size);
+#else
+    process().give(p, size);
+#endif
+  }
+
+private:
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  static constexpr size_t kGrain = 8; // every object here is at most 8-aligned
+  static constexpr size_t classOf(size_t size) { return (size + kGrain - 1) / kGrain; }
+
+  // A new block of the size's class from the current chunk, starting a new
+  // chunk when it is used up.
+  void* carve(size_t size);
+
+  FreeBlock* freeList_[kMaxBlock / kGrain + 1] = {};
+  FreeBlock* chunks_ = nullptr; // every chunk, linked through its first word
+  char* chunkNext_ = nullptr;
+  char* chunkEnd_ = nullptr;
+};
+
+// A standard allocator over SmallPool, for std::allocate_shared and
+// containers of small nodes.
+template <class T> class PoolAllocator {
+public:
+  using value_type = T;
+  PoolAllocator() noexcept = default;
+  template <class U> PoolAllocator(const PoolAllocator<U>&) noexcept {}
+
+  T* allocate(size_t n) { return static_cast<T*>(SmallPool::allocate(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { SmallPool::deallocate(p, n * sizeof(T)); }
+
+  template <class U> bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
+  template <class U> bool operator!=(const PoolAllocator<U>&) const noexcept { return false; }
+};
+
+// A new T in pool storage (object and count in one block), shared by the
+// returned handle.
+template <class T, class... Args> std::shared_ptr<T> MakePooledShared(Args&&... args) {
+  return std::allocate_shared<T>(PoolAllocator<T>(), std::forward<Args>(args)...);
+}
+
+// Gives a class (and the classes derived from it) pool storage for `new` and
+// `delete`. The class needs a virtual destructor when objects are deleted
+// through a base pointer: the sized delete then receives the object's own
+// size.
+#define QX_POOL_ALLOCATED                                                                          \
+  static void* operator new(size_t size) { return SmallPool::allocate(size); }                     \
+  static void operator delete(void* p, size_t size) noexcept { SmallPool::deallocate(p, size); }

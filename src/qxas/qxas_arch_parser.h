@@ -1,0 +1,73 @@
+// The paragraph layer of the statement parser. Machine code is written in
+// paragraphs: a label in a text section opens one, the commands that follow
+// are numbered from 0, and "complete" closes it. Marks ("name :=") written in
+// front of a command name it for later commands of the same paragraph.
+// ArchParser keeps that state, makes one ArchCommand per command, appends it
+// to the current section, and hands the arguments to the target's parsers by
+// the command's tag.
+#pragma once
+
+#include "qx_word_map.h"
+#include "qxas_arch_command.h"
+#include "qxas_parser.h"
+
+#include <unordered_map>
+#include <vector>
+
+class ArchRegister;
+
+class ArchParser : public Parser {
+public:
+  ArchParser(const Options& options, CompilationUnitData* cuData);
+  ~ArchParser() override;
+
+protected:
+  // Argument prefixes.
+  enum { sPrefix = '@', rPrefix = '#' };
+
+  // Reports a paragraph left open with commands at the end of a file.
+  void eval__EOF__(const Location& location) override;
+  // A label in a text section opens a paragraph (when none is open).
+  void evalLabel(const TokenPtr& idToken) override;
+  // Queues a mark for the next command of the open paragraph.
+  void evalMark(const TokenPtr& idToken) override;
+  // Makes the command, parses its arguments, numbers it and appends it.
+  void parseCommand(const Command* command, const Location& location) override;
+
+  // Argument parsers by tag; each adds the arguments and ends the line.
+  virtual void parseNullArgCommand(const ArchCommandPtr& cmd);
+  virtual void parseOneArgCommand(const ArchCommandPtr& cmd);
+  virtual void parseTwoArgCommand(const ArchCommandPtr& cmd);
+  virtual void parseArgAndImmCommand(const ArchCommandPtr& cmd);
+  virtual void parseSetModRGCommand(const ArchCommandPtr& cmd);
+  virtual void parseGetRGCommand(const ArchCommandPtr& cmd);
+  // Operand parsers of the target.
+  virtual ArchCommandArgumentPtr parseSwitchBoardArgument(bool isDM);
+  virtual ArchCommandArgumentPtr parseRegisterArgument();
+  virtual ArchCommandArgumentPtr parseVField(bool isDM);
+  virtual ArchCommandArgumentPtr parseSecondArgument(bool enableSB);
+
+  // register: "#" (name | number)
+  // Entered on '#'. Steps past '#' and the token after it (unless that ends
+  // the operand) and returns the register, or null after reporting why not.
+  // registerLocation, when given, receives the position of that token.
+  const ArchRegister* parseAndGetRegisterArgument(Location* registerLocation = nullptr);
+  // False on '@' (nothing consumed); otherwise reports the token, skips the
+  // line and returns true.
+  bool isNotSwitchBoard();
+
+  // Whether the current token ends an operand: ',', ']' or the end of the
+  // line. An operand parser that finds one of these where its value should
+  // be reports it and leaves it in place.
+  bool isOperandEnd() const;
+
+  // The command a mark of the open paragraph names, or null.
+  ArchCommandPtr commandByMark(WordPtr mark) const;
+
+  // -1: no paragraph is open; otherwise the commands of the open one so far.
+  int64_t paragraphCommandCount = -1;
+  // Marks read since the last command, bound to the next one.
+  std::vector<WordPtr> curParagraphCommandLabels;
+  // The marks of the open paragraph. Only looked up, never iterated.
+  std::unordered_map<WordPtr, ArchCommandPtr, WordHash> paragraphCommandNumberByLabel;
+};

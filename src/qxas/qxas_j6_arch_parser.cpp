@@ -1,0 +1,212 @@
+#include "qxas_j6_arch_parser.h"
+
+#include "qxas_architecture.h"
+#include "qxas_compilation_unit_data.h"
+#include "qxas_expression_calculator.h"
+#include "qxas_instruction.h"
+#include "qxas_j6_arch_command_argument.h"
+#include "qxas_section.h"
+
+#include <cassert>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// The immediate of a shift-by-constant command lives in 6 bits of the
+// command word.
+constexpr uint32_t kMaxImmediate = 63;
+
+int8_t switchboardView(bool isDM) { return isDM ? cavDM_SWITCHBOARD : cavDIRECT_SWITCHBOARD; }
+
+} // namespace
+
+bool J6ArchParser::abandonedLine(int errorsBefore) const {
+  return tag() == '\n' && mCuData->messageList.errorCount() > errorsBefore;
+}
+
+// command1: mnemonic operand
+void J6ArchParser::parseOneArgCommand(const ArchCommandPtr& cmd) {
+  // The first field of a one-operand command is always empty.
+  cmd->addArgument(MakePooledShared<J6ArchCommandNumberArgument>(0, cavDIRECT_SWITCHBOARD));
+  cmd->addArgument(parseSecondArgument(true));
+  isNewLine();
+}
+
+// command2: mnemonic switchboard "," operand
+//         | mnemonic value "," value
+void J6ArchParser::parseTwoArgCommand(const ArchCommandPtr& cmd) {
+  const int errorsBefore = mCuData->messageList.errorCount();
+  const bool bySwitchboard = tag() == sPrefix;
+  cmd->addArgument(bySwitchboard ? parseSwitchBoardArgument(false) : parseSecondArgument(false));
+  if (abandonedLine(errorsBefore))
+    return;
+  // Without a leading switchboard reference both operands are values.
+  checkAndMovenPast(',', bySwitchboard ? "comma and second argument" : "comma and V2 field");
+  cmd->addArgument(parseSecondArgument(bySwitchboard));
+  isNewLine();
+}
+
+// commandImm: mnemonic switchboard "," expression
+void J6ArchParser::parseArgAndImmCommand(const ArchCommandPtr& cmd) {
+  if (isNotSwitchBoard())
+    return;
+  const int errorsBefore = mCuData->messageList.errorCount();
+  cmd->addArgument(parseSwitchBoardArgument(false));
+  if (abandonedLine(errorsBefore))
+    return;
+  checkAndMovenPast(',', "comma and second argument");
+  ArchCommandArgumentPtr imm = createCommandVArgument(0, parseExpression(), cavDIRECT_EXP);
+  // The immediate is part of the command word: no value word follows.
+  imm->setWidth(0);
+  cmd->addArgument(imm);
+  isNewLine();
+  if (auto* value = dynamic_cast<J6ArchCommandVArgument*>(imm.get()))
+    checkImmediate(value->expr());
+}
+
+void J6ArchParser::checkImmediate(Expression* expr) {
+  ExpressionCalculator calculator(mAbsSection, mCuData->symtab.get(), &mCuData->messageList);
+  if (!calculator.calculate(expr, mCurSection, true))
+    return;
+  const ENode* root = expr->eNode().get();
+  // An address: its offset is known only when the sections are formed.
+  if (root->isNumber() && !static_cast<const ENNode*>(root)->getSection()->isAbs())
+    return;
+  // Taken as unsigned, so -1 is out of range too; a symbol not defined yet
+  // counts as its offset. The encoder keeps the low 6 bits in any case.
+  const auto value = static_cast<uint32_t>(getResult(expr, 4, mCuData->symtab.get()));
+  if (value > kMaxImmediate)
+    mCuData->messageList.addWarning(expr->location(),
+                                    "constant value for this command cannot be larger than 6 bit");
+  // The symbol's definition may still follow: reduce the value again once
+  // all are known rather than freeze it as the bare offset.
+  if (root->isSymbol())
+    expr->setIsCalculated(false);
+}
+
+// commandSetRg: mnemonic register "," operand
+void J6ArchParser::parseSetModRGCommand(const ArchCommandPtr& cmd) {
+  if (tag() == rPrefix) {
+    const int errorsBefore = mCuData->messageList.errorCount();
+    cmd->addArgument(parseRegisterArgument());
+    if (abandonedLine(errorsBefore))
+      return;
+    checkAndMovenPast(',', "comma");
+    cmd->addArgument(parseSecondArgument(true));
+  }
+  isNewLine();
+}
+
+// commandGetRg: mnemonic register
+void J6ArchParser::parseGetRGCommand(const ArchCommandPtr& cmd) {
+  if (tag() == rPrefix)
+    cmd->addArgument(parseRegisterArgument());
+  isNewLine();
+}
+
+// switchboard: "@" (distance | mark)
+ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
+  assert(tag() == sPrefix && "no switchboard prefix");
+  const int8_t view = switchboardView(isDM);
+  move();
+  ArchCommandArgumentPtr arg;
+  const NumberToken* number = mLook->toNumber();
+  if (const IdToken* id = mLook->toId(); id && tag() == Token::TAG_ID) {
+    // Marks are bound after their command, so this names an earlier command
+    // of the open paragraph or nothing.
+    if (ArchCommandPtr marked = commandByMark(id->word())) {
+      arg = MakePooledShared<J6ArchCommandRefArgument>(std::move(marked), view);
+    } else {
+      mCuData->messageList.addError(
+          mLook->location(), "undefined paragraph command number label '" + lookText() + "'");
+      arg = MakePooledShared<J6ArchCommandNumberArgument>(0, view);
+    }
+  } else if (number && tag() == Token::TAG_NUMBER && !number->isReal() && !number->isLiteral() &&
+             number->value() >= 0) {
+    // A distance beyond 32 bits is kept out of range rather than cut to one
+    // that looks valid.
+    const uint32_t distance =
+        number->value() > int64_t(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(number->value());
+    arg = MakePooledShared<J6ArchCommandNumberArgument>(distance, view);
+  } else {
+    mCuData->messageList.addError(mLook->location(),
+                                  std::string("expected integer absolute number after '") +
+                                      char(sPrefix) + "', got '" + lookText() + "'");
+    arg = MakePooledShared<J6ArchCommandNumberArgument>(0, view);
+  }
+  // A separator or the end of the line belongs to the statement, not to
+  // the operand.
+  if (!isOperandEnd())
+    move();
+  return arg;
+}
+
+// register: "#" (name | number)
+ArchCommandArgumentPtr J6ArchParser::parseRegisterArgument() {
+  if (const ArchRegister* reg = parseAndGetRegisterArgument())
+    return MakePooledShared<J6ArchCommandNumberArgument>(reg->number(), cavREGISTER);
+  return MakePooledShared<J6ArchCommandNumberArgument>(0, cavINVALID);
+}
+
+// vfield: register [ "," ] expression | expression
+// In brackets the expression after the register may be left out (0).
+ArchCommandArgumentPtr J6ArchParser::parseVField(bool isDM) {
+  if (tag() == rPrefix) {
+    Location registerLocation;
+    const ArchRegister* reg = parseAndGetRegisterArgument(&registerLocation);
+    // Base register 0 would encode as a value without base register.
+    if (reg && reg->number() == 0) {
+      mCuData->messageList.addError(registerLocation, "register '" + reg->name()->text() +
+                                                          "' can not be used as a base register");
+      reg = nullptr;
+    }
+    if (!reg) {
+      move('\n');
+      return MakePooledShared<J6ArchCommandNumberArgument>(0, cavINVALID);
+    }
+    if (tag() == ',')
+      move();
+    ExpressionPtr expr =
+        isDM && tag() == ']' ? getEmptyExpression(mLook->location()) : parseExpression();
+    return createCommandVArgument(reg->number(), std::move(expr),
+                                  isDM ? cavDM_REGISTER_EXP : cavDIRECT_REGISTER_EXP);
+  }
+  if (!isDM)
+    return createCommandVArgument(0, parseExpression(), cavDIRECT_EXP);
+  ExpressionPtr expr = tag() == ']' ? getEmptyExpression(mLook->location()) : parseExpression();
+  return createCommandVArgument(0, std::move(expr), cavDM_EXP);
+}
+
+// operand: switchboard | vfield | "[" (switchboard | vfield) "]"
+// A switchboard reference only where enableSB allows it; elsewhere '@' is an
+// expression syntax error.
+ArchCommandArgumentPtr J6ArchParser::parseSecondArgument(bool enableSB) {
+  if (tag() == sPrefix && enableSB)
+    return parseSwitchBoardArgument(false);
+  if (tag() == rPrefix)
+    return parseVField(false);
+  if (tag() != '[')
+    return parseVField(false);
+
+  move();
+  const int errorsBefore = mCuData->messageList.errorCount();
+  ArchCommandArgumentPtr arg =
+      tag() == sPrefix && enableSB ? parseSwitchBoardArgument(true) : parseVField(true);
+  if (abandonedLine(errorsBefore))
+    return arg;
+  if (tag() == ']') {
+    move();
+  } else {
+    isNotTag(']', "']'");
+    moven(']');
+  }
+  return arg;
+}
+
+ArchCommandArgumentPtr J6ArchParser::createCommandVArgument(uint32_t number, ExpressionPtr expr,
+                                                            int8_t view) {
+  if (!expr)
+    return MakePooledShared<ArchCommandArgument>(cavINVALID);
+  return MakePooledShared<J6ArchCommandVArgument>(number, std::move(expr), view);
+}

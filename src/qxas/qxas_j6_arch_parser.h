@@ -1,0 +1,36 @@
+// The parser of J6 source: the paragraph parser with the J6 operand syntax.
+// An operand is a switchboard reference ("@" distance or mark), a register
+// ("#" name or number), an expression, a register plus an expression, or one
+// of these in brackets (the DM forms); each becomes a J6 argument whose view
+// records the form written.
+#pragma once
+
+#include "qxas_arch_parser.h"
+
+class J6ArchParser : public ArchParser {
+public:
+  using ArchParser::ArchParser;
+
+protected:
+  void parseOneArgCommand(const ArchCommandPtr& cmd) override;
+  void parseTwoArgCommand(const ArchCommandPtr& cmd) override;
+  void parseArgAndImmCommand(const ArchCommandPtr& cmd) override;
+  void parseSetModRGCommand(const ArchCommandPtr& cmd) override;
+  void parseGetRGCommand(const ArchCommandPtr& cmd) override;
+  ArchCommandArgumentPtr parseSwitchBoardArgument(bool isDM) override;
+  ArchCommandArgumentPtr parseRegisterArgument() override;
+  ArchCommandArgumentPtr parseVField(bool isDM) override;
+  ArchCommandArgumentPtr parseSecondArgument(bool enableSB) override;
+
+  // A value argument over expr, or an invalid plain argument when the
+  // expression could not be parsed (expr null).
+  ArchCommandArgumentPtr createCommandVArgument(uint32_t number, ExpressionPtr expr, int8_t view);
+
+private:
+  // True when an operand that began with `errorsBefore` errors reported a
+  // new one and gave up at the end of the line: the rest of the command was
+  // not written where the parser looked, so it is not reported as missing.
+  bool abandonedLine(int errorsBefore) const;
+  // Warns when the parse-time value of a shift count exceeds 6 bits.
+  void checkImmediate(Expression* expr);
+};

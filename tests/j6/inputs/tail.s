@@ -1,0 +1,2 @@
+        add_l @1, @1
+        complete
