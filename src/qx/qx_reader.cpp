@@ -67,13 +67,14 @@ void Source::skipToEnd() {
   next_ = end_;
 }
 
-AliasLineage::AliasLineage(const Alias* alias, AliasLineagePtr parent)
-    : alias_(alias), parent_(std::move(parent)), depth_(parent_ ? parent_->depth_ + 1 : 1) {
-  ++const_cast<Alias*>(alias_)->inLineage;
+AliasLineage::AliasLineage(std::shared_ptr<Alias> alias, AliasLineagePtr parent)
+    : alias_(std::move(alias)), parent_(std::move(parent)),
+      depth_(parent_ ? parent_->depth_ + 1 : 1) {
+  ++alias_->inLineage;
 }
 
 AliasLineage::~AliasLineage() {
-  --const_cast<Alias*>(alias_)->inLineage;
+  --alias_->inLineage;
   // Unlink the parents this link alone keeps alive one by one, instead of
   // letting each destructor run the next.
   AliasLineagePtr link = std::move(parent_);
@@ -88,7 +89,7 @@ AliasSource::AliasSource(const std::shared_ptr<Alias>& alias_, const Location& l
                          bool isInline_, AliasLineagePtr parent)
     : Source(location_, ' ', isInline_), alias(alias_) {
   assert(alias && "alias source without alias");
-  lineage_ = std::make_shared<AliasLineage>(alias.get(), std::move(parent));
+  lineage_ = std::make_shared<AliasLineage>(alias, std::move(parent));
   setText(alias->value);
   ++alias->applyed;
 }

@@ -33,20 +33,20 @@ struct Alias {
 // lineage (`inLineage`), which makes the loop check constant time as well.
 class AliasLineage {
 public:
-  AliasLineage(const Alias* alias, std::shared_ptr<AliasLineage> parent);
+  AliasLineage(std::shared_ptr<Alias> alias, std::shared_ptr<AliasLineage> parent);
   AliasLineage(const AliasLineage&) = delete;
   AliasLineage& operator=(const AliasLineage&) = delete;
   // Releases the chain of parents iteratively: it may be as long as the
   // chain of aliases.
   ~AliasLineage();
 
-  const Alias* alias() const { return alias_; }
+  const Alias* alias() const { return alias_.get(); }
   const AliasLineage* parent() const { return parent_.get(); }
   // Number of links, this one included.
   size_t depth() const { return depth_; }
 
 private:
-  const Alias* alias_;
+  std::shared_ptr<Alias> alias_; // kept alive for the count, whatever goes first
   std::shared_ptr<AliasLineage> parent_;
   size_t depth_;
 };
