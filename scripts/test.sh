@@ -8,3 +8,6 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQX_SANITIZE=ON -DQX_WERROR=O
 cmake --build build/test -j"$(nproc)"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 (cd build/test && ctest --output-on-failure -j"$(nproc)")
+# A bounded fuzz run of the whole assembler (clang, libFuzzer, ASan+UBSan);
+# a crash, hang or sanitizer report fails the script. See fuzz/README.md.
+fuzz/run.sh 60

@@ -14,6 +14,11 @@ uint32_t FileNameVector::add(const std::string& name) {
   return static_cast<uint32_t>(names_.size() - 1);
 }
 
+void FileNameVector::truncate(uint32_t count) {
+  if (count < names_.size())
+    names_.resize(count);
+}
+
 const std::string& FileNameVector::at(uint32_t index) const {
   assert(index < names_.size() && "wrong file index");
   return names_[index];

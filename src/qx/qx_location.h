@@ -20,6 +20,10 @@ public:
   uint32_t add(const std::string& name);
   const std::string& at(uint32_t index) const;
   uint32_t size() const { return static_cast<uint32_t>(names_.size()); }
+  // Forgets every name registered after the first `count`. Only for a
+  // driver that runs many assemblies in one process, between runs, when no
+  // Location of the finished run is used any more.
+  void truncate(uint32_t count);
 
 private:
   FileNameVector() = default;

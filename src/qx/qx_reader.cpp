@@ -1,6 +1,7 @@
 #include "qx_reader.h"
 
 #include <cassert>
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,9 +35,18 @@ void Source::setText(std::string text) {
 Source::FillResult Source::fill() {
   if (!in_)
     return fillEND;
-  if (!block_)
-    block_.reset(new char[kBlockSize]);
-  size_t n = std::fread(block_.get(), 1, kBlockSize, in_);
+  if (!block_) {
+    // A small regular file gets a block of its own size (one byte more, so
+    // that its end is seen by the first read), not a full one: included
+    // files are often tiny and may be opened many times.
+    blockSize_ = kBlockSize;
+    struct stat st;
+    if (::fstat(fileno(in_), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+        static_cast<uint64_t>(st.st_size) < kBlockSize)
+      blockSize_ = static_cast<size_t>(st.st_size) + 1;
+    block_.reset(new char[blockSize_]);
+  }
+  size_t n = std::fread(block_.get(), 1, blockSize_, in_);
   if (n == 0) {
     // A directory opens like a file on some hosts and fails here.
     FillResult result = std::ferror(in_) ? fillERROR : fillEND;
@@ -57,11 +67,29 @@ void Source::skipToEnd() {
   next_ = end_;
 }
 
+AliasLineage::AliasLineage(std::shared_ptr<Alias> alias, AliasLineagePtr parent)
+    : alias_(std::move(alias)), parent_(std::move(parent)),
+      depth_(parent_ ? parent_->depth_ + 1 : 1) {
+  ++alias_->inLineage;
+}
+
+AliasLineage::~AliasLineage() {
+  --alias_->inLineage;
+  // Unlink the parents this link alone keeps alive one by one, instead of
+  // letting each destructor run the next.
+  AliasLineagePtr link = std::move(parent_);
+  while (link && link.use_count() == 1) {
+    AliasLineagePtr next = std::move(link->parent_);
+    link.reset();
+    link = std::move(next);
+  }
+}
+
 AliasSource::AliasSource(const std::shared_ptr<Alias>& alias_, const Location& location_,
-                         bool isInline_, std::vector<const Alias*> lineage)
-    : Source(location_, ' ', isInline_), alias(alias_), lineage_(std::move(lineage)) {
+                         bool isInline_, AliasLineagePtr parent)
+    : Source(location_, ' ', isInline_), alias(alias_) {
   assert(alias && "alias source without alias");
-  lineage_.push_back(alias.get());
+  lineage_ = std::make_shared<AliasLineage>(alias, std::move(parent));
   setText(alias->value);
   ++alias->applyed;
 }
@@ -92,8 +120,8 @@ void Reader::insertText(const std::string& name, std::string text) {
 }
 
 void Reader::insertAlias(const std::shared_ptr<Alias>& alias, bool isInline,
-                         std::vector<const Alias*> lineage) {
-  pushSource(std::make_unique<AliasSource>(alias, cs->location, isInline, std::move(lineage)));
+                         AliasLineagePtr parent) {
+  pushSource(std::make_unique<AliasSource>(alias, cs->location, isInline, std::move(parent)));
 }
 
 void Reader::pushSource(std::unique_ptr<Source> source) {

@@ -23,7 +23,34 @@ struct Alias {
   Location location; // position of the name in the latest definition
   std::string value; // the replacement text
   int applyed = 0;   // replays of this alias currently on the reader's stack
+  int inLineage = 0; // live AliasLineage links that name this alias
 };
+
+// One link of a replay's lineage: the alias replayed, and the lineage of the
+// replay its name was read from (none when it was read from a file). Links
+// are shared, so a replay hands its lineage on in constant time however long
+// the chain of aliases is; while a link lives, its alias counts as part of a
+// lineage (`inLineage`), which makes the loop check constant time as well.
+class AliasLineage {
+public:
+  AliasLineage(std::shared_ptr<Alias> alias, std::shared_ptr<AliasLineage> parent);
+  AliasLineage(const AliasLineage&) = delete;
+  AliasLineage& operator=(const AliasLineage&) = delete;
+  // Releases the chain of parents iteratively: it may be as long as the
+  // chain of aliases.
+  ~AliasLineage();
+
+  const Alias* alias() const { return alias_.get(); }
+  const AliasLineage* parent() const { return parent_.get(); }
+  // Number of links, this one included.
+  size_t depth() const { return depth_; }
+
+private:
+  std::shared_ptr<Alias> alias_; // kept alive for the count, whatever goes first
+  std::shared_ptr<AliasLineage> parent_;
+  size_t depth_;
+};
+using AliasLineagePtr = std::shared_ptr<AliasLineage>;
 
 // One input on the reader's stack. The bytes not yet delivered are
 // [next_, end_); fill() provides the next block when they run out.
@@ -58,6 +85,7 @@ public:
 private:
   std::FILE* in_ = nullptr;
   std::unique_ptr<char[]> block_;
+  size_t blockSize_ = 0;
   std::string text_;
 };
 
@@ -65,21 +93,21 @@ private:
 // alias's `applyed` count and destroying it lowers the count again.
 class AliasSource : public Source {
 public:
-  // `lineage` lists the aliases whose replays led to this one (outermost
-  // first); this alias is appended to it.
+  // `parent` is the lineage of the replay this alias's name was read from,
+  // none when it was read from a file; this alias is linked onto it.
   AliasSource(const std::shared_ptr<Alias>& alias_, const Location& location_, bool isInline_,
-              std::vector<const Alias*> lineage);
+              AliasLineagePtr parent);
   ~AliasSource() override;
 
-  // Every alias this replay descends from, itself last. A replay that has
+  // This replay and every replay it descends from. A replay that has
   // already ended still counts for the identifier read from its last bytes,
-  // so the lexer keeps a copy of this list while it scans one.
-  const std::vector<const Alias*>& lineage() const { return lineage_; }
+  // so the lexer holds on to this while it scans one.
+  const AliasLineagePtr& lineage() const { return lineage_; }
 
   const std::shared_ptr<Alias> alias;
 
 private:
-  std::vector<const Alias*> lineage_;
+  AliasLineagePtr lineage_;
 };
 
 class Reader {
@@ -102,7 +130,7 @@ public:
   // Makes a replay of the alias's value the current source, positioned where
   // the current source stands.
   void insertAlias(const std::shared_ptr<Alias>& alias, bool isInline,
-                   std::vector<const Alias*> lineage = {});
+                   AliasLineagePtr parent = nullptr);
 
   // Advances the current source by one character.
   inline void getChar();

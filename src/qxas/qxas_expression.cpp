@@ -123,32 +123,55 @@ const char* EONode::operatorText(int operation) {
   return nullptr;
 }
 
-namespace {
-
-// An operand may be missing in a tree the parser gave up on; it prints as
-// nothing.
-std::ostream& printOperand(std::ostream& out, const ENodePtr& operand) {
-  if (!operand)
-    return out;
-  if (!operand->isOperator())
-    return operand->print(out);
-  out << '(';
-  operand->print(out);
-  return out << ')';
-}
-
-} // namespace
-
+// Iterative, like the destructor: a tree may be a hundred thousand levels
+// deep, and messages and listings print whole trees. The work list holds the
+// pieces still to write, the next one last: a node, or a fixed text.
 std::ostream& EONode::print(std::ostream& out) const {
-  const char* text = operatorText(operation_);
-  assert(text && "unknown operator code");
-  if (!text)
-    text = "?";
-  if (isPrefix())
-    return printOperand(out << text, left_);
-  printOperand(out, left_);
-  out << text;
-  return printOperand(out, right_);
+  struct Piece {
+    const ENode* node;
+    const char* text;
+  };
+  std::vector<Piece> work{{this, nullptr}};
+  // An operand may be missing in a tree the parser gave up on; it prints as
+  // nothing. Operands that are operators themselves are parenthesised.
+  auto pushOperand = [&work](const ENodePtr& operand) {
+    if (!operand)
+      return;
+    if (!operand->isOperator()) {
+      work.push_back({operand.get(), nullptr});
+      return;
+    }
+    work.push_back({nullptr, ")"});
+    work.push_back({operand.get(), nullptr});
+    work.push_back({nullptr, "("});
+  };
+  while (!work.empty()) {
+    const Piece piece = work.back();
+    work.pop_back();
+    if (!piece.node) {
+      out << piece.text;
+      continue;
+    }
+    if (!piece.node->isOperator()) {
+      piece.node->print(out);
+      continue;
+    }
+    const auto* op = static_cast<const EONode*>(piece.node);
+    const char* text = operatorText(op->operation_);
+    assert(text && "unknown operator code");
+    if (!text)
+      text = "?";
+    // Pushed in reverse order of writing.
+    if (op->isPrefix()) {
+      pushOperand(op->left_);
+      work.push_back({nullptr, text});
+    } else {
+      pushOperand(op->right_);
+      work.push_back({nullptr, text});
+      pushOperand(op->left_);
+    }
+  }
+  return out;
 }
 
 // Expression
@@ -165,28 +188,63 @@ void Expression::setENode(ENodePtr root) {
 
 // Free functions
 
+namespace {
+
+ENodePtr copyLeaf(const ENode& node) {
+  if (node.isNumber()) {
+    const auto& n = static_cast<const ENNode&>(node);
+    return MakePooledShared<ENNode>(n.location(), n.value(), n.view(), n.dataBlock());
+  }
+  assert(node.isSymbol() && "unknown expression node");
+  const auto& s = static_cast<const ESNode&>(node);
+  auto copy = MakePooledShared<ESNode>(s.location(), s.symName(), s.valueIndex());
+  copy->setOffset(s.offset());
+  return copy;
+}
+
+} // namespace
+
+// Iterative, so that the depth of the tree does not matter: each copied
+// operator is made with no operands, and its operands are attached to it as
+// they are copied.
 ENodePtr CopyENodeTree(const ENodePtr& node) {
   if (!node)
     return nullptr;
-  switch (node->kind()) {
-  case ENode::NUMBER: {
-    const auto& n = static_cast<const ENNode&>(*node);
-    return MakePooledShared<ENNode>(n.location(), n.value(), n.view(), n.dataBlock());
+  struct Step {
+    const ENode* source;
+    EONode* parent; // the copy to attach to; null for the root
+    bool isLeft;
+  };
+  ENodePtr root;
+  std::vector<Step> work{{node.get(), nullptr, false}};
+  while (!work.empty()) {
+    const Step step = work.back();
+    work.pop_back();
+    ENodePtr copy;
+    EONode* copiedOperator = nullptr;
+    if (step.source->isOperator()) {
+      const auto& o = static_cast<const EONode&>(*step.source);
+      auto made = MakePooledShared<EONode>(o.location(), o.operation(), nullptr, nullptr);
+      copiedOperator = made.get();
+      copy = std::move(made);
+    } else {
+      copy = copyLeaf(*step.source);
+    }
+    if (!step.parent)
+      root = copy;
+    else if (step.isLeft)
+      step.parent->setLeft(std::move(copy));
+    else
+      step.parent->setRight(std::move(copy));
+    if (copiedOperator) {
+      const auto& o = static_cast<const EONode&>(*step.source);
+      if (o.right())
+        work.push_back({o.right().get(), copiedOperator, false});
+      if (o.left())
+        work.push_back({o.left().get(), copiedOperator, true});
+    }
   }
-  case ENode::SYMBOL: {
-    const auto& s = static_cast<const ESNode&>(*node);
-    auto copy = MakePooledShared<ESNode>(s.location(), s.symName(), s.valueIndex());
-    copy->setOffset(s.offset());
-    return copy;
-  }
-  case ENode::OPERATOR: {
-    const auto& o = static_cast<const EONode&>(*node);
-    return MakePooledShared<EONode>(o.location(), o.operation(), CopyENodeTree(o.left()),
-                                    CopyENodeTree(o.right()));
-  }
-  }
-  assert(false && "unknown expression node");
-  return nullptr;
+  return root;
 }
 
 int64_t TruncateToSignificantBytes(int64_t value, uint32_t width) {

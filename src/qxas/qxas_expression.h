@@ -166,6 +166,10 @@ public:
   void setENode(ENodePtr root);
   void setIsCalculating(bool value) { isCalculating_ = value; }
   void setIsCalculated(bool value) { isCalculated_ = value; }
+  // A reduction after parsing failed: everything is known by then, so it
+  // would fail again; references give up at once instead of retrying.
+  bool isFailed() const { return isFailed_; }
+  void setIsFailed(bool value) { isFailed_ = value; }
 
   std::ostream& print(std::ostream& out) const { return eNode_->print(out); }
   std::string asString() const { return eNode_->asString(); }
@@ -175,6 +179,7 @@ private:
   ENodePtr eNode_;             // never null
   bool isCalculating_ = false; // set while the calculator reduces it (loop detection)
   bool isCalculated_ = false;  // the root is the final reduced form
+  bool isFailed_ = false;      // reduced after parsing without success
 };
 
 using ExpressionPtr = std::unique_ptr<Expression>;

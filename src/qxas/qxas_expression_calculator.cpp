@@ -330,6 +330,13 @@ void ExpressionCalculator::startSymbolStep(Symbol* symbol, uint64_t valueIndex) 
     mOutcome = Outcome::SET;
     return;
   }
+  if (definition->isFailed()) {
+    // Reported when it failed; a loop of n symbols would otherwise be walked
+    // once from each of them, n^2 steps with an error every time.
+    mDefinition = nullptr;
+    mOutcome = Outcome::LEAVE;
+    return;
+  }
   if (definition->isCalculating()) {
     report(definition->location(),
            "symbol definition loop encountered at '" + symbol->strName() + "'");
@@ -357,6 +364,8 @@ void ExpressionCalculator::finishSymbolStep(Symbol* symbol, Expression* definiti
   mDefinition = nullptr;
   if (!definition->isCalculated()) {
     // Its own failure was reported while reducing it.
+    if (mIsAfterParsing)
+      definition->setIsFailed(true);
     mOutcome = Outcome::LEAVE;
     return;
   }

@@ -348,14 +348,19 @@ TokenPtr Lexer::scan() {
   }
 }
 
+// Enough for a chain of aliases a hundred thousand long and for any line a
+// person or a generator writes; a bound on what one use can expand to.
+constexpr uint64_t kMaxAliasReplacementsPerLine = 1000000;
+
 TokenPtr Lexer::scanIdentifier(const Location& loc, bool& replaced) {
   // The replays this identifier is read from; they may end with its last
   // character, and still count for the loop check below.
   const bool aliasesOn = enableAliasTable_ && !alias.empty();
   const AliasSource* replay =
       aliasesOn && cs->isInline ? dynamic_cast<const AliasSource*>(cs.get()) : nullptr;
-  if (replay)
-    lineage_ = replay->lineage();
+  // Held only while this identifier is scanned: every live link counts in
+  // the loop check, so none may outlive the scan here.
+  AliasLineagePtr lineage = replay ? replay->lineage() : nullptr;
 
   const std::string_view name = takeWhile(isIdChar, text_);
   if (name.size() == 1 && name[0] == '.')
@@ -365,10 +370,24 @@ TokenPtr Lexer::scanIdentifier(const Location& loc, bool& replaced) {
     auto it = alias.find(word);
     if (it != alias.end()) {
       const std::shared_ptr<Alias>& a = it->second;
-      bool loop = a->applyed != 0 ||
-                  (replay && std::find(lineage_.begin(), lineage_.end(), a.get()) != lineage_.end());
+      // Replayed now, or an ancestor of the replay the name was read from:
+      // the replays on the stack and the ended ones that led to them are
+      // exactly the live lineage links.
+      bool loop = a->applyed != 0 || a->inLineage != 0;
+      if (!loop && loc.throughLine != aliasLine_) {
+        aliasLine_ = loc.throughLine;
+        aliasReplacements_ = 0;
+      }
+      if (!loop && ++aliasReplacements_ > kMaxAliasReplacementsPerLine) {
+        // Reported once; the rest of the line is read without replacing.
+        if (aliasReplacements_ == kMaxAliasReplacementsPerLine + 1)
+          messageList_.addError(loc, "more than " + std::to_string(kMaxAliasReplacementsPerLine) +
+                                         " alias replacements on one line, at '" + word->text() +
+                                         "'");
+        return makeId(word, loc);
+      }
       if (!loop) {
-        insertAlias(a, true, replay ? lineage_ : std::vector<const Alias*>());
+        insertAlias(a, true, std::move(lineage));
         replaced = true;
         return nullptr;
       }

@@ -97,6 +97,11 @@ private:
   MessageList& messageList_;
   bool isLastNewLineReturned_ = false;
   bool enableAliasTable_ = true;
+  // Alias replacements made on the line with through-line aliasLine_. Each
+  // replay may hold several names, so a few definitions that double their
+  // text would otherwise expand one use into 2^60 tokens.
+  uint32_t aliasLine_ = 0;
+  uint64_t aliasReplacements_ = 0;
 
   // A file was pushed on the reader: it starts without an end of line given.
   void fileInserted();
@@ -120,6 +125,4 @@ private:
   std::unique_ptr<WordPtr[]> wordCache_{new WordPtr[kWordCacheSize]()};
 
   std::string text_; // spelling of the token being scanned
-  // Aliases whose replays the identifier being scanned was read from.
-  std::vector<const Alias*> lineage_;
 };

@@ -37,8 +37,9 @@ public:
 
   // Parses the input file of the options.
   void parse();
-  // Opens fileName and parses until all input is exhausted; re-entered by
-  // .include for the included file.
+  // Opens fileName and parses until all input is exhausted. An included file
+  // is read by the same loop: .include only pushes it onto the lexer, so the
+  // stack does not grow with the number of files included.
   void startParse(const std::string& fileName);
 
   // expression: term4
@@ -201,4 +202,6 @@ private:
   // Open parentheses of the expression being parsed: each costs a few stack
   // frames, so their depth is limited.
   int mParenDepth = 0;
+  // Files opened by .include so far in this run.
+  uint64_t mIncludeCount = 0;
 };

@@ -17,6 +17,11 @@ namespace {
 // itself without a guard ends here instead of exhausting either.
 constexpr size_t kMaxIncludeDepth = 64;
 
+// Most files one run may include. The depth limit alone still allows a file
+// that includes itself twice to open 2^64 files; this bounds the time such a
+// source takes while leaving room for any sensible generated input.
+constexpr uint64_t kMaxIncludeCount = 10000;
+
 // .fail values from this one up are warnings, below it errors.
 constexpr int64_t kFailWarningThreshold = 500;
 
@@ -39,9 +44,17 @@ void Parser::parseIncludeDirective(const Location&) {
     mCuData->messageList.addError(nameLocation, "too deeply nested .include of '" + fileName + "'");
     return;
   }
-  // The included file's statements, and after them the rest of this file,
-  // are parsed by the nested loop; it returns at the end of all input.
-  startParse(fileName);
+  if (mIncludeCount >= kMaxIncludeCount) {
+    mCuData->messageList.addError(nameLocation, "too many files included; .include of '" +
+                                                    fileName + "' exceeds the limit of " +
+                                                    std::to_string(kMaxIncludeCount));
+    return;
+  }
+  // The statement loop goes on with the included file's first token; after
+  // its end of file, with the line after this one. A file that can't be
+  // opened has been reported by the lexer.
+  if (mLexer->insertFile(fileName))
+    ++mIncludeCount;
 }
 
 // .end

@@ -189,16 +189,19 @@ TEST(Reader, NestedReplaysOfOneAliasCountEach) {
   auto alias = std::make_shared<Alias>();
   alias->value = "q";
   r.insertAlias(alias, true);
-  r.insertAlias(alias, true, {alias.get()});
+  r.insertAlias(alias, true,
+                static_cast<const AliasSource&>(r.currentSource()).lineage());
   EXPECT_EQ(alias->applyed, 2);
+  EXPECT_EQ(alias->inLineage, 2);
   auto& top = static_cast<const AliasSource&>(r.currentSource());
-  EXPECT_EQ(top.lineage().size(), 2u);
+  EXPECT_EQ(top.lineage()->depth(), 2u);
   // Each replay starts on its blank: the inner one's 'q', the outer one's
   // blank again, its 'q', then the 'z' they stood on.
   EXPECT_EQ(advance(r, 3), "113@1:2/1 32@1:1/1 113@1:2/1");
   EXPECT_EQ(alias->applyed, 1);
   r.getChar();
   EXPECT_EQ(alias->applyed, 0);
+  EXPECT_EQ(alias->inLineage, 0);
   EXPECT_EQ(r.look(), 'z');
 }
 

@@ -1,0 +1,178 @@
+// libFuzzer target: assembles arbitrary bytes as the source file, in-process,
+// through the whole pipeline (parse, checks, layout, evaluation, images, the
+// object file, the verbose listing and the raw listings).
+//
+// Every run works in one private scratch directory, which is also the
+// current directory, so relative .include names and the raw listing files
+// stay inside it. The directory holds "inc.s", a small file to include that
+// ends inside an open block and without an end of line. The input itself
+// gets a name the fuzzer does not guess: an input including itself twice
+// is a slow unit of ten thousand files (a limit of the assembler, tested by
+// the golden tests) and would only slow the search down.
+//
+// A source may legitimately ask for a section of up to 4 GiB (an alignment
+// of 2^31, a large .skip). Run with ASAN_OPTIONS=allocator_may_return_null=1
+// and max_allocation_size_mb=1024 (fuzz/run.sh does), such a run ends in
+// std::bad_alloc, which is caught here: outputs beyond 1 GiB are outside
+// what the fuzzer looks at. The sanitizer's own operator new reports a
+// failed allocation instead of throwing, so this target replaces the global
+// allocation functions with ones over malloc, which the sanitizer still
+// checks. The run's messages and listings are formatted into a sink
+// that discards them: the printing code runs, the terminal stays quiet, and
+// libFuzzer's own reports (written with stdio, not iostreams) stay visible.
+#include "qx_location.h"
+#include "qxas_handler.h"
+#include "qxas_options.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <new>
+#include <streambuf>
+#include <string>
+#include <unistd.h>
+
+// Global allocation over malloc and free: a failed allocation throws.
+namespace {
+
+void* allocate(std::size_t size) {
+  if (void* p = std::malloc(size ? size : 1))
+    return p;
+  throw std::bad_alloc();
+}
+
+void* allocateAligned(std::size_t size, std::align_val_t align) {
+  void* p = nullptr;
+  const std::size_t alignment = std::max(static_cast<std::size_t>(align), sizeof(void*));
+  if (posix_memalign(&p, alignment, size ? size : 1) != 0 || !p)
+    throw std::bad_alloc();
+  return p;
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return std::malloc(size ? size : 1);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+  return allocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+  return allocateAligned(size, align);
+}
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+  try {
+    return allocateAligned(size, align);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+  try {
+    return allocateAligned(size, align);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+// A stream buffer that throws away what it is given, a block at a time.
+class DiscardBuffer : public std::streambuf {
+public:
+  DiscardBuffer() { setp(block_, block_ + sizeof block_); }
+
+protected:
+  int_type overflow(int_type c) override {
+    setp(block_, block_ + sizeof block_);
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+
+private:
+  char block_[4096];
+};
+
+DiscardBuffer discard;
+std::string scratchPath;
+std::string sourcePath;
+std::string objectPath;
+
+// Removes the scratch directory and what the runs left in it (a crash
+// leaves it behind, with the input that caused it).
+void removeScratch() {
+  for (const char* name : {"qxas-fuzz-input-7f3a.s", "out.o", "inc.s", "tcom.idm.txt",
+                           "tcom.ipm.txt"})
+    std::remove((scratchPath + "/" + name).c_str());
+  rmdir(scratchPath.c_str());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/qxas-fuzz-XXXXXX";
+  if (!mkdtemp(&pattern[0]) || chdir(pattern.c_str()) != 0) {
+    std::perror("qxas_fuzz: scratch directory");
+    std::abort();
+  }
+  scratchPath = pattern;
+  std::atexit(removeScratch);
+  sourcePath = pattern + "/qxas-fuzz-input-7f3a.s";
+  objectPath = pattern + "/out.o";
+  if (std::FILE* inc = std::fopen("inc.s", "wb")) {
+    std::fputs(".byte 1\n.if 1\nincluded: .long included\n.alias I .byte", inc);
+    std::fclose(inc);
+  }
+  std::cout.rdbuf(&discard);
+  std::cerr.rdbuf(&discard);
+  std::clog.rdbuf(&discard);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::FILE* file = std::fopen(sourcePath.c_str(), "wb");
+  if (!file)
+    std::abort();
+  if (size != 0 && std::fwrite(data, 1, size, file) != size)
+    std::abort();
+  std::fclose(file);
+  std::remove(objectPath.c_str());
+
+  Options options;
+  options.inputFileName = sourcePath;
+  options.outputFileName = objectPath;
+  options.do_verbose = 1;
+  options.do_tcom = 1;
+  // The file names of one run are process-wide; forget them afterwards so
+  // that millions of runs do not grow the list without bound.
+  const uint32_t names = FileNameVector::get().size();
+  try {
+    Handler().make(options);
+  } catch (const std::bad_alloc&) {
+  }
+  FileNameVector::get().truncate(names);
+  return 0;
+}

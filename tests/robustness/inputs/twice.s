@@ -1,0 +1,2 @@
+        .include "inputs/twice.s"
+        .include "inputs/twice.s"
