@@ -5,6 +5,9 @@
 # offending input is left in build/fuzz/artifacts/.
 #
 #   fuzz/run.sh [seconds [jobs]]      default: 60 seconds, 1 job
+#
+# FUZZ_SEED=N fixes libFuzzer's random seed, so that a failing short run can
+# be replayed exactly; unset, every run explores afresh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -29,6 +32,9 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:m
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 args=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=3072 -malloc_limit_mb=3072 -max_len=16384
       -dict="$PWD/fuzz/qxas.dict" -artifact_prefix="$out/artifacts/" -print_final_stats=1)
+if [ -n "${FUZZ_SEED:-}" ]; then
+  args+=(-seed="$FUZZ_SEED")
+fi
 if [ "$jobs" -gt 1 ]; then
   # Parallel workers share the corpus; each logs to fuzz-N.log.
   args+=(-fork="$jobs")
