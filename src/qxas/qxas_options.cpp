@@ -30,6 +30,15 @@ bool isPathADirectory(const char* appName, const char* name, const char* optionN
   return false;
 }
 
+namespace {
+
+// What the long flag options store when given.
+constexpr int kLongFlagValue = 1;
+
+bool isLongOption(const char* argument) { return argument[0] == '-' && argument[1] == '-'; }
+
+} // namespace
+
 int ParseCommandLine(int argc, char** argv, Options& options) {
   const char* app = argv[0];
   if (argc <= 1) {
@@ -40,9 +49,9 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
   const struct option longOptions[] = {
       {"include-path", required_argument, nullptr, 'I'},
       {"output", required_argument, nullptr, 'o'},
-      {"tcom", no_argument, &options.do_tcom, 1},
-      {"help", no_argument, &options.do_help, 1},
-      {"verbose", no_argument, &options.do_verbose, 1},
+      {"tcom", no_argument, &options.do_tcom, kLongFlagValue},
+      {"help", no_argument, &options.do_help, kLongFlagValue},
+      {"verbose", no_argument, &options.do_verbose, kLongFlagValue},
       {nullptr, 0, nullptr, 0},
   };
 
@@ -73,7 +82,10 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
       ok = false;
       break;
     case '?':
-      if (optopt != 0)
+      // A long flag given a value it does not take reports the flag's stored
+      // value, not a character: it is named by the whole argument, like an
+      // unknown long option.
+      if (optopt != 0 && !(optopt == kLongFlagValue && isLongOption(argv[optind - 1])))
         std::cerr << app << ": unrecognized option '-" << static_cast<char>(optopt) << "'\n";
       else
         std::cerr << app << ": unrecognized option '" << argv[optind - 1] << "'\n";

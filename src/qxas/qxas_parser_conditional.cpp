@@ -141,11 +141,7 @@ bool Parser::checkElseDirective(const Directive* directive, const Location& loca
   if (curTerminator.empty() ||
       curTerminator.back().mTD->terminatingTag() != Instruction::DRV_ENDIF) {
     messages.addError(location, "'" + directive->asString() + "' without matching '.if'");
-    // The condition of a stray .elseif is no extra token worth a second error.
-    if (directive->tag() == Instruction::DRV_ELSEIF)
-      move('\n');
-    else
-      isNewLine();
+    isNewLine();
     return false;
   }
   Terminator& block = curTerminator.back();
@@ -253,12 +249,16 @@ Parser::SkipEnd Parser::skipLines(size_t depth, bool stopAtElse, const Directive
       continue;
     }
     const Instruction::Tag directiveTag = directive->tag();
-    if (stopAtElse && curTerminator.size() == depth &&
+    const bool inSkippedPart = stopAtElse && curTerminator.size() == depth;
+    if (inSkippedPart &&
         (directiveTag == Instruction::DRV_ELSE || directiveTag == Instruction::DRV_ELSEIF)) {
       found = directive;
       return directiveTag == Instruction::DRV_ELSE ? skELSE : skELSEIF;
     }
-    skipDirective(directive, location);
+    // A directive met directly in the skipped part of a block is placed at
+    // the token after its name; deeper ones, which only the skipping of a
+    // whole nested block reaches, at their name.
+    skipDirective(directive, inSkippedPart ? mLook->location() : location);
     if (curTerminator.size() < depth)
       return skCLOSED;
     skipLine();

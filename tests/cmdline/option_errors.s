@@ -21,6 +21,12 @@
 ; BAD-TWO: ./myas: unrecognized option '--bogus=1'
 ; BAD-TWO-NEXT: ./myas: unrecognized option '-z'
 ; BAD-TWO-NEXT: Usage: ./myas [options] <file>
+; A long flag given a value is named by the whole argument as well.
+; RUN: cd %t && not ./myas --tcom=1 --help=yes --verbose= in.s 2>&1 | FileCheck %s --check-prefix=BAD-FLAG --match-full-lines
+; BAD-FLAG: ./myas: unrecognized option '--tcom=1'
+; BAD-FLAG-NEXT: ./myas: unrecognized option '--help=yes'
+; BAD-FLAG-NEXT: ./myas: unrecognized option '--verbose='
+; BAD-FLAG-NEXT: Usage: ./myas [options] <file>
 
 ; RUN: cd %t && not ./myas -v 2>&1 | FileCheck %s --check-prefix=NOFILE
 ; NOFILE: ./myas: no file specified

@@ -102,15 +102,16 @@ later2:
         .print "never"
         .endif
 
-; Skipped text reports the block directives it holds.
+; Skipped text reports the block directives it holds. A block opened
+; directly in a skipped part is placed at the token after its name.
         .if 0
-          .if 1
+          .if   1
           .else junk
 ; CHECK: [[#@LINE-1]]:17: error: extra tokens at end of line from token 'junk'
           .else
 ; CHECK: [[#@LINE-1]]:11: error: duplicate '.else'
 ; CHECK-NEXT: errors.s:[[#@LINE-4]]:11: note: here is the previous  '.else'
-; CHECK-NEXT: errors.s:[[#@LINE-6]]:11: note: here is the previous  '.if'
+; CHECK-NEXT: errors.s:[[#@LINE-6]]:17: note: here is the previous  '.if'
           .endif 1
 ; CHECK: [[#@LINE-1]]:18: error: extra tokens at end of line from token '1'
         .endif
@@ -121,13 +122,24 @@ later2:
 ; CHECK: [[#@LINE-1]]:9: error: '.else' without matching '.if'
         .elseif 1
 ; CHECK: [[#@LINE-1]]:9: error: '.elseif' without matching '.if'
+; CHECK-NEXT: [[#@LINE-2]]:17: error: extra tokens at end of line from token '1'
+        .elseif
+; CHECK: [[#@LINE-1]]:9: error: '.elseif' without matching '.if'
         .print "still assembling"
 ; OUT-NEXT: still assembling
 
-; A block left open at the end of the file.
+; Blocks left open at the end of the file, innermost first. Of the blocks
+; opened in the skipped part of `.if 0`, the one directly in it is placed at
+; the token after its name, the deeper one at its name.
         .ifdef later
         .if 0
-; CHECK: errors.s:[[#@LINE+4]]:1: error: unexpected end of file in .if
-; CHECK-NEXT: errors.s:[[#@LINE-2]]:9: note: here is the start of .if
+          .ifndef   x
+            .ifnb   y
+; CHECK: errors.s:[[#@LINE+8]]:1: error: unexpected end of file in .ifnb
+; CHECK-NEXT: errors.s:[[#@LINE-2]]:13: note: here is the start of .ifnb
+; CHECK-NEXT: errors.s:[[#@LINE+6]]:1: error: unexpected end of file in .ifndef
+; CHECK-NEXT: errors.s:[[#@LINE-5]]:21: note: here is the start of .ifndef
+; CHECK-NEXT: errors.s:[[#@LINE+4]]:1: error: unexpected end of file in .if
+; CHECK-NEXT: errors.s:[[#@LINE-8]]:9: note: here is the start of .if
 ; CHECK-NEXT: errors.s:[[#@LINE+2]]:1: error: unexpected end of file in .ifdef
-; CHECK-NEXT: errors.s:[[#@LINE-5]]:9: note: here is the start of .ifdef
+; CHECK-NEXT: errors.s:[[#@LINE-11]]:9: note: here is the start of .ifdef
