@@ -249,7 +249,10 @@ void CodeGenerator::formSymbolTableSection() {
     else if (!symbol.isReferenced())
       continue; // undefined and named by no relocation
     const unsigned char bind = elfSymbolBind(symbol.bind());
-    if (symbol.isLocal())
+    // A section's own symbol stays even when the section is named like a
+    // local label (".Lsec"): relocations against the section and the line
+    // program's start address refer to it.
+    if (symbol.isLocal() && mCuData->sectab->get(symbol.name()) == nullptr)
       continue;
     groups[bind].push_back(KeptSymbol{&symbol, shndx});
     strtabSize += symbol.strName().size() + 1;
