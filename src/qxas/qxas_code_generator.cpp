@@ -440,7 +440,10 @@ bool CodeGenerator::writeSectionContents() {
   for (const Section* section : mSecSeq) {
     const uint16_t index = sectionIndex(section);
     outFile->set_sh_offset(index, outFile->tellp());
-    if (section->type() == SectionType::stNOBITS) {
+    // The header's type, not the section's: libdwarf retypes a debug section
+    // it fills (one the source declared @nobits becomes progbits), and then
+    // the produced bytes must go to the file.
+    if (outFile->sh_type(index) == SHT_NOBITS) {
       // Only the size: the section takes no room in the file.
       outFile->set_sh_size(index, static_cast<Elf32_Word>(section->size()));
       continue;
