@@ -249,7 +249,10 @@ void CodeGenerator::formSymbolTableSection() {
     else if (!symbol.isReferenced())
       continue; // undefined and named by no relocation
     const unsigned char bind = elfSymbolBind(symbol.bind());
-    if (symbol.isLocal())
+    // A section's own symbol stays even when the section is named like a
+    // local label (".Lsec"): relocations against the section and the line
+    // program's start address refer to it.
+    if (symbol.isLocal() && mCuData->sectab->get(symbol.name()) == nullptr)
       continue;
     groups[bind].push_back(KeptSymbol{&symbol, shndx});
     strtabSize += symbol.strName().size() + 1;
@@ -437,7 +440,10 @@ bool CodeGenerator::writeSectionContents() {
   for (const Section* section : mSecSeq) {
     const uint16_t index = sectionIndex(section);
     outFile->set_sh_offset(index, outFile->tellp());
-    if (section->type() == SectionType::stNOBITS) {
+    // The header's type, not the section's: libdwarf retypes a debug section
+    // it fills (one the source declared @nobits becomes progbits), and then
+    // the produced bytes must go to the file.
+    if (outFile->sh_type(index) == SHT_NOBITS) {
       // Only the size: the section takes no room in the file.
       outFile->set_sh_size(index, static_cast<Elf32_Word>(section->size()));
       continue;
