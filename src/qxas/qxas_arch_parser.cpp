@@ -122,8 +122,6 @@ void ArchParser::parseCommand(const Command* command, const Location& location) 
 
 bool ArchParser::isOperandEnd() const {
   switch (tag()) {
-  case ',':
-  case ']':
   case '\n':
   case Token::TAG_EOF:
   case Token::TAG_EOD:
@@ -174,8 +172,8 @@ const ArchRegister* ArchParser::parseAndGetRegisterArgument(Location* registerLo
                                   std::string("expected integer absolute number after '") +
                                       char(rPrefix) + "', got '" + lookText() + "'");
   }
-  // A separator or the end of the line belongs to the statement, not to
-  // the operand.
+  // The end of the line belongs to the statement: stepping past it would
+  // read the next line's first token as part of this one.
   if (!isOperandEnd())
     move();
   return reg;

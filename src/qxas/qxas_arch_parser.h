@@ -56,9 +56,9 @@ protected:
   // line and returns true.
   bool isNotSwitchBoard();
 
-  // Whether the current token ends an operand: ',', ']' or the end of the
-  // line. An operand parser that finds one of these where its value should
-  // be reports it and leaves it in place.
+  // Whether the current token ends the line (or the input). An operand
+  // parser steps past the token it found wrong, except this one, which the
+  // statement's own end-of-line check needs.
   bool isOperandEnd() const;
 
   // The command a mark of the open paragraph names, or null.

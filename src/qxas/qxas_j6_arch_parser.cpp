@@ -21,10 +21,6 @@ int8_t switchboardView(bool isDM) { return isDM ? cavDM_SWITCHBOARD : cavDIRECT_
 
 } // namespace
 
-bool J6ArchParser::abandonedLine(int errorsBefore) const {
-  return tag() == '\n' && mCuData->messageList.errorCount() > errorsBefore;
-}
-
 // command1: mnemonic operand
 void J6ArchParser::parseOneArgCommand(const ArchCommandPtr& cmd) {
   // The first field of a one-operand command is always empty.
@@ -36,11 +32,8 @@ void J6ArchParser::parseOneArgCommand(const ArchCommandPtr& cmd) {
 // command2: mnemonic switchboard "," operand
 //         | mnemonic value "," value
 void J6ArchParser::parseTwoArgCommand(const ArchCommandPtr& cmd) {
-  const int errorsBefore = mCuData->messageList.errorCount();
   const bool bySwitchboard = tag() == sPrefix;
   cmd->addArgument(bySwitchboard ? parseSwitchBoardArgument(false) : parseSecondArgument(false));
-  if (abandonedLine(errorsBefore))
-    return;
   // Without a leading switchboard reference both operands are values.
   checkAndMovenPast(',', bySwitchboard ? "comma and second argument" : "comma and V2 field");
   cmd->addArgument(parseSecondArgument(bySwitchboard));
@@ -51,10 +44,7 @@ void J6ArchParser::parseTwoArgCommand(const ArchCommandPtr& cmd) {
 void J6ArchParser::parseArgAndImmCommand(const ArchCommandPtr& cmd) {
   if (isNotSwitchBoard())
     return;
-  const int errorsBefore = mCuData->messageList.errorCount();
   cmd->addArgument(parseSwitchBoardArgument(false));
-  if (abandonedLine(errorsBefore))
-    return;
   checkAndMovenPast(',', "comma and second argument");
   ArchCommandArgumentPtr imm = createCommandVArgument(0, parseExpression(), cavDIRECT_EXP);
   // The immediate is part of the command word: no value word follows.
@@ -88,10 +78,7 @@ void J6ArchParser::checkImmediate(Expression* expr) {
 // commandSetRg: mnemonic register "," operand
 void J6ArchParser::parseSetModRGCommand(const ArchCommandPtr& cmd) {
   if (tag() == rPrefix) {
-    const int errorsBefore = mCuData->messageList.errorCount();
     cmd->addArgument(parseRegisterArgument());
-    if (abandonedLine(errorsBefore))
-      return;
     checkAndMovenPast(',', "comma");
     cmd->addArgument(parseSecondArgument(true));
   }
@@ -135,8 +122,8 @@ ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
                                       char(sPrefix) + "', got '" + lookText() + "'");
     arg = MakePooledShared<J6ArchCommandNumberArgument>(0, view);
   }
-  // A separator or the end of the line belongs to the statement, not to
-  // the operand.
+  // The end of the line belongs to the statement: stepping past it would
+  // read the next line's first token as part of this one.
   if (!isOperandEnd())
     move();
   return arg;
@@ -190,11 +177,8 @@ ArchCommandArgumentPtr J6ArchParser::parseSecondArgument(bool enableSB) {
     return parseVField(false);
 
   move();
-  const int errorsBefore = mCuData->messageList.errorCount();
   ArchCommandArgumentPtr arg =
       tag() == sPrefix && enableSB ? parseSwitchBoardArgument(true) : parseVField(true);
-  if (abandonedLine(errorsBefore))
-    return arg;
   if (tag() == ']') {
     move();
   } else {

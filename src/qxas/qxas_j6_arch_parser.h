@@ -27,10 +27,6 @@ protected:
   ArchCommandArgumentPtr createCommandVArgument(uint32_t number, ExpressionPtr expr, int8_t view);
 
 private:
-  // True when an operand that began with `errorsBefore` errors reported a
-  // new one and gave up at the end of the line: the rest of the command was
-  // not written where the parser looked, so it is not reported as missing.
-  bool abandonedLine(int errorsBefore) const;
   // Warns when the parse-time value of a shift count exceeds 6 bits.
   void checkImmediate(Expression* expr);
 };

@@ -29,6 +29,7 @@ p:
 ; CHECK: [[#@LINE-1]]:16: error: expected integer absolute number after '@', got '<END OF LINE>'
         add_l @, @1
 ; CHECK: [[#@LINE-1]]:16: error: expected integer absolute number after '@', got ','
+; CHECK: [[#@LINE-2]]:18: error: expected comma and second argument, got '@'
         add_l @1, [@nomark]
 ; CHECK: [[#@LINE-1]]:21: error: undefined paragraph command number label 'nomark'
 
@@ -68,17 +69,23 @@ p:
 ; CHECK: [[#@LINE-1]]:17: error: register 'PSW' can not be used as a base register
         load_l [#0, 4]
 ; CHECK: [[#@LINE-1]]:18: error: register 'PSW' can not be used as a base register
+; CHECK: [[#@LINE-2]]:23: error: expected ']', got '<END OF LINE>'
         setrg_q #PSW, @1
         getrg_l #PSW
 
-; An operand that gives up at the end of the line leaves no "missing comma"
-; behind it.
+; An operand that gives up skips to the end of the line, which it leaves for
+; the statement: the checks that follow report what they find there, and the
+; next line is read on its own.
         add_l #99, 4
 ; CHECK: [[#@LINE-1]]:16: error: no such register  number '99'
+; CHECK: [[#@LINE-2]]:21: error: expected comma and V2 field, got '<END OF LINE>'
         add_l [#PSW, 4], 5
 ; CHECK: [[#@LINE-1]]:17: error: register 'PSW' can not be used as a base register
+; CHECK: [[#@LINE-2]]:27: error: expected ']', got '<END OF LINE>'
+; CHECK: [[#@LINE-3]]:27: error: expected comma and V2 field, got '<END OF LINE>'
         add_l 1+
 ; CHECK: [[#@LINE-1]]:17: error: expected expression or number or symbol name, got '<END OF LINE>'
+; CHECK: [[#@LINE-2]]:17: error: expected comma and V2 field, got '<END OF LINE>'
 
         add_l 1+, 4
 ; CHECK: [[#@LINE-1]]:17: error: expected expression or number or symbol name, got ','
@@ -88,6 +95,7 @@ p:
 ; CHECK: [[#@LINE-3]]:18: error: expected comma and V2 field, got ']'
         abs_l [@]
 ; CHECK: [[#@LINE-1]]:17: error: expected integer absolute number after '@', got ']'
+; CHECK: [[#@LINE-2]]:18: error: expected ']', got '<END OF LINE>'
 
 ; Brackets must be closed.
         load_l [#SP, 8
