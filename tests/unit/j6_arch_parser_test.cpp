@@ -158,6 +158,21 @@ TEST(J6Marks, BindToTheNextCommandOnly) {
             cmds[4]);
 }
 
+// A mark written again moves to the later command; references made before
+// that keep the command they named when they were read.
+TEST(J6Marks, RepeatedMarkNamesTheLaterCommand) {
+  J6SourceRun run("p:  a := abs_l @1\n"
+                  "    abs_l @a\n"
+                  "a := abs_l @1\n"
+                  "    add_l @a, [@a]\n"
+                  "    complete\n");
+  EXPECT_EQ(run.messages(), "");
+  std::vector<ArchCommandPtr> cmds = run.commands();
+  ASSERT_EQ(cmds.size(), 5u);
+  EXPECT_EQ(shape(*cmds[1]), "N1:0 R1:0");
+  EXPECT_EQ(shape(*cmds[3]), "R1:2 R2:2");
+}
+
 TEST(J6Marks, CommandsWithErrorsAreStillNumbered) {
   J6SourceRun run("p:  getrg_l #99\n"
                   "    abs_l @x\n"
