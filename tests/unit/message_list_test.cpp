@@ -86,12 +86,14 @@ TEST(MessageList, SortedByThroughLineThenOrderAdded) {
   list.addError(Location(3, f, 3, 2), "error from a later stage");
   list.addError(Location(9, f, 9, 7), "second on line 9");
   list.addWarning(Location(1, 0, 0, 0), "tool message");
-  EXPECT_EQ(printed(list), "qx-as-j6: warning: tool message\n"
-                           "main.s:3:2: error: error from a later stage\n"
-                           "main.s:9:1: warning: late warning\n"
-                           "main.s:9:7: error: second on line 9\n");
-  // Printing removes nothing.
-  EXPECT_EQ(printed(list), printed(list));
+  const std::string expected = "qx-as-j6: warning: tool message\n"
+                               "main.s:3:2: error: error from a later stage\n"
+                               "main.s:9:1: warning: late warning\n"
+                               "main.s:9:7: error: second on line 9\n";
+  EXPECT_EQ(printed(list), expected);
+  // Printing removes nothing: a second printing gives every message again.
+  EXPECT_EQ(printed(list), expected);
+  EXPECT_EQ(list.errorCount(), 2);
 }
 
 TEST(MessageList, NoteFiledUnderTheErrorsThroughLine) {
