@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "qx_type.h"
@@ -34,3 +35,16 @@ std::string relTypeAsString(unsigned type);
 // True for 0 and for every power of two. Range limits (an alignment must fit
 // in 32 bits) are the caller's business.
 inline bool isp2(uint64_t value) { return (value & (value - 1)) == 0; }
+
+// A real number travels as the bit pattern of its double in a 64-bit
+// integer (number tokens and expression nodes hold int64_t values).
+inline double bitsToDouble(int64_t bits) {
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+inline int64_t doubleToBits(double d) {
+  int64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}

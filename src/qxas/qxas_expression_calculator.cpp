@@ -1,5 +1,7 @@
 #include "qxas_expression_calculator.h"
 
+#include "qx_helpers.h"
+
 #include "qxas.h"
 #include "qxas_message_list.h"
 #include "qxas_section.h"
@@ -28,18 +30,6 @@ const char* const BAD_EXPRESSION = "error: bad or irreducible expression";
 const char* const DIVISION_BY_ZERO = "division by zero in expression";
 const char* const INVALID_TYPES = "invalid operand types for binary operator%";
 const char* const INVALID_TYPE_NOT = "invalid operand type for infix operator~";
-
-double bitsToDouble(int64_t bits) {
-  double d;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
-}
-
-int64_t doubleToBits(double d) {
-  int64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  return bits;
-}
 
 // Integer arithmetic wraps: it is done on the unsigned pattern.
 int64_t wrap(uint64_t value) { return static_cast<int64_t>(value); }

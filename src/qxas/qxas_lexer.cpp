@@ -1,5 +1,7 @@
 #include "qxas_lexer.h"
 
+#include "qx_helpers.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -559,9 +561,7 @@ TokenPtr Lexer::scanReal(const Location& loc) {
                                        (negative ? "-inf." : "+inf."));
     }
   }
-  int64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return makeNumber(bits, cvREAL, loc);
+  return makeNumber(doubleToBits(value), cvREAL, loc);
 }
 
 // After the apostrophe: one character, or a backslash and an escape letter.
