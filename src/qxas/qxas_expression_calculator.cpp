@@ -112,6 +112,99 @@ void addOffset(ENode* node, int64_t offset) {
 
 } // namespace
 
+// Integer operations on plain numbers
+
+bool FoldIntegerPrefix(int operation, int64_t value, int64_t* result) {
+  switch (operation) {
+  case '-':
+    *result = wrap(0 - bits(value));
+    return true;
+  case '~':
+    *result = ~value;
+    return true;
+  case '!':
+    // Not a logical negation: 1 for any non-zero pattern.
+    *result = value != 0 ? 1 : 0;
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool FoldIntegerInfix(int operation, int64_t l, int64_t r, int64_t* result) {
+  const uint64_t ul = bits(l);
+  const uint64_t ur = bits(r);
+  int64_t value = 0;
+  switch (operation) {
+  case '+':
+    value = wrap(ul + ur);
+    break;
+  case '-':
+    value = wrap(ul - ur);
+    break;
+  case '*':
+    value = wrap(ul * ur);
+    break;
+  case '/':
+  case '%':
+    if (r == 0)
+      return false;
+    // The most negative value divided by -1 would overflow: its quotient
+    // wraps to itself and the remainder is 0.
+    if (r == -1)
+      value = operation == '/' ? wrap(0 - ul) : 0;
+    else
+      value = operation == '/' ? l / r : l % r;
+    break;
+  case '&':
+    value = wrap(ul & ur);
+    break;
+  case '|':
+    value = wrap(ul | ur);
+    break;
+  case '^':
+    value = wrap(ul ^ ur);
+    break;
+  case '!':
+    value = wrap(~(ul ^ ur));
+    break;
+  case OP_SHL:
+    value = wrap(ul << (ur & 63));
+    break;
+  case OP_SHR:
+    value = shiftRight(l, ur);
+    break;
+  case '<':
+    value = truth(l < r);
+    break;
+  case '>':
+    value = truth(l > r);
+    break;
+  case OP_LE:
+    value = truth(l <= r);
+    break;
+  case OP_GE:
+    value = truth(l >= r);
+    break;
+  case OP_EQ:
+    value = truth(l == r);
+    break;
+  case OP_NE:
+    value = truth(l != r);
+    break;
+  case OP_AND:
+    value = truth(l != 0 && r != 0);
+    break;
+  case OP_OR:
+    value = truth(l != 0 || r != 0);
+    break;
+  default:
+    return false;
+  }
+  *result = value;
+  return true;
+}
+
 // ExpressionCalculator
 
 ExpressionCalculator::ExpressionCalculator(Section* absSection, Symtab* symtab,
@@ -429,19 +522,26 @@ ENodePtr ExpressionCalculator::computePrefix(const ENodePtr& node, bool& ok) {
   switch (op->operation()) {
   case '-':
     // A real changes only its sign bit.
-    number->setValue(real ? wrap(bits(value) ^ (uint64_t(1) << 63)) : wrap(0 - bits(value)), real);
+    if (real) {
+      number->setValue(wrap(bits(value) ^ (uint64_t(1) << 63)), true);
+    } else {
+      int64_t result = 0;
+      FoldIntegerPrefix('-', value, &result);
+      number->setValue(result, false);
+    }
     return operand;
   case '~':
     if (real) {
       ok = setError(INVALID_TYPE_NOT);
       return node;
     }
-    number->setValue(~value, false);
+    [[fallthrough]];
+  case '!': {
+    int64_t result = 0;
+    FoldIntegerPrefix(op->operation(), value, &result);
+    number->setValue(result, false);
     return operand;
-  case '!':
-    // Not a logical negation: 1 for any non-zero pattern.
-    number->setValue(value != 0 ? 1 : 0, false);
-    return operand;
+  }
   default:
     assert(false && "unknown operator code");
     ok = setError();
@@ -550,77 +650,11 @@ ENodePtr ExpressionCalculator::computeAbsolute(const ENodePtr& node, bool& ok) {
   const int operation = op->operation();
 
   if (!left->isRealNumber() && !right->isRealNumber()) {
-    const uint64_t ul = bits(l);
-    const uint64_t ur = bits(r);
     int64_t value = 0;
-    switch (operation) {
-    case '+':
-      value = wrap(ul + ur);
-      break;
-    case '-':
-      value = wrap(ul - ur);
-      break;
-    case '*':
-      value = wrap(ul * ur);
-      break;
-    case '/':
-    case '%':
-      if (r == 0) {
-        ok = setError(DIVISION_BY_ZERO);
-        return node;
-      }
-      // The most negative value divided by -1 would overflow: its quotient
-      // wraps to itself and the remainder is 0.
-      if (r == -1)
-        value = operation == '/' ? wrap(0 - ul) : 0;
-      else
-        value = operation == '/' ? l / r : l % r;
-      break;
-    case '&':
-      value = wrap(ul & ur);
-      break;
-    case '|':
-      value = wrap(ul | ur);
-      break;
-    case '^':
-      value = wrap(ul ^ ur);
-      break;
-    case '!':
-      value = wrap(~(ul ^ ur));
-      break;
-    case OP_SHL:
-      value = wrap(ul << (ur & 63));
-      break;
-    case OP_SHR:
-      value = shiftRight(l, ur);
-      break;
-    case '<':
-      value = truth(l < r);
-      break;
-    case '>':
-      value = truth(l > r);
-      break;
-    case OP_LE:
-      value = truth(l <= r);
-      break;
-    case OP_GE:
-      value = truth(l >= r);
-      break;
-    case OP_EQ:
-      value = truth(l == r);
-      break;
-    case OP_NE:
-      value = truth(l != r);
-      break;
-    case OP_AND:
-      value = truth(l != 0 && r != 0);
-      break;
-    case OP_OR:
-      value = truth(l != 0 || r != 0);
-      break;
-    default:
-      assert(false && "unknown operator code");
-      ok = setError();
+    if (!FoldIntegerInfix(operation, l, r, &value)) {
+      // Only a zero divisor gets here with a valid operator.
+      assert((operation == '/' || operation == '%') && "unknown operator code");
+      ok = setError(r == 0 ? DIVISION_BY_ZERO : BAD_EXPRESSION);
       return node;
     }
     left->setValue(value, false);

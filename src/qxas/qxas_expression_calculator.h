@@ -135,6 +135,14 @@ private:
   Outcome mOutcome = Outcome::LEAVE;
 };
 
+// The integer arithmetic of the calculator on two plain numbers (or one, for
+// a prefix operator), for folding constants without building a tree.
+// `operation` is an operator code as in EONode. False, with *result
+// untouched, when the calculator would report an error instead: a zero
+// divisor, or a code that is no such operator.
+bool FoldIntegerPrefix(int operation, int64_t value, int64_t* result);
+bool FoldIntegerInfix(int operation, int64_t left, int64_t right, int64_t* result);
+
 // Reduces expression (which must be present) with a fresh calculator whose
 // saved section is absSection, errors printed. Succeeds when the root is then
 // a number node in the absolute section that is an integer, or a real while

@@ -3,6 +3,7 @@
 #include "qxas.h"
 #include "qxas_architecture.h"
 #include "qxas_compilation_unit_data.h"
+#include "qxas_expression_calculator.h"
 #include "qxas_instruction.h"
 #include "qxas_section.h"
 
@@ -37,6 +38,45 @@ bool isOp2(int tag) { return tag == '!' || tag == '&' || tag == '^' || tag == '|
 bool isOp1(int tag) {
   return tag == '%' || tag == '*' || tag == '/' || tag == Token::TAG_SHIFTLEFT ||
          tag == Token::TAG_SHIFTRIGHT;
+}
+
+// A plain integer of "*ABS*": operators on such numbers are applied while
+// parsing.
+ENNode* plainInteger(const ENodePtr& node) {
+  if (!node->isNumber())
+    return nullptr;
+  auto* number = static_cast<ENNode*>(node.get());
+  return number->view() != cvREAL && number->getSection()->isAbs() ? number : nullptr;
+}
+
+// An operator applied to operands that are plain integers is applied at once,
+// the way the calculator reduces it later: the left (or only) operand takes
+// the result and keeps its position, and its view becomes hexadecimal. So the
+// calculator, the listing and every message see what they would see after the
+// reduction, and the many constant operands of data directives cost no
+// operator nodes. An operation the calculator would refuse (a zero divisor)
+// keeps its node, so that the error is still reported where it is now.
+ENodePtr makeInfix(const Location& location, int operation, ENodePtr left, ENodePtr right) {
+  if (ENNode* l = plainInteger(left))
+    if (const ENNode* r = plainInteger(right)) {
+      int64_t value = 0;
+      if (FoldIntegerInfix(operation, l->value(), r->value(), &value)) {
+        l->setValue(value, false);
+        return left;
+      }
+    }
+  return MakePooledShared<EONode>(location, operation, std::move(left), std::move(right));
+}
+
+ENodePtr makePrefix(const Location& location, int operation, ENodePtr operand) {
+  if (ENNode* number = plainInteger(operand)) {
+    int64_t value = 0;
+    if (FoldIntegerPrefix(operation, number->value(), &value)) {
+      number->setValue(value, false);
+      return operand;
+    }
+  }
+  return MakePooledShared<EONode>(location, operation, std::move(operand));
 }
 
 } // namespace
@@ -306,12 +346,13 @@ ExpressionPtr Parser::parseExpression() {
 ENodePtr Parser::term4() {
   ENodePtr left = term3();
   while (isOp4(tag())) {
-    TokenPtr op = mLook;
+    const int operation = tag();
+    const Location location = mLook->location();
     move();
     ENodePtr right = term3();
     if (!left || !right)
       continue; // the error is reported; go on to the end of the grammar
-    left = MakePooledShared<EONode>(op->location(), op->tag(), std::move(left), std::move(right));
+    left = makeInfix(location, operation, std::move(left), std::move(right));
   }
   return left;
 }
@@ -320,12 +361,13 @@ ENodePtr Parser::term4() {
 ENodePtr Parser::term3() {
   ENodePtr left = term2();
   while (isOp3(tag())) {
-    TokenPtr op = mLook;
+    const int operation = tag();
+    const Location location = mLook->location();
     move();
     ENodePtr right = term2();
     if (!left || !right)
       continue;
-    left = MakePooledShared<EONode>(op->location(), op->tag(), std::move(left), std::move(right));
+    left = makeInfix(location, operation, std::move(left), std::move(right));
   }
   return left;
 }
@@ -334,12 +376,13 @@ ENodePtr Parser::term3() {
 ENodePtr Parser::term2() {
   ENodePtr left = term1();
   while (isOp2(tag())) {
-    TokenPtr op = mLook;
+    const int operation = tag();
+    const Location location = mLook->location();
     move();
     ENodePtr right = term1();
     if (!left || !right)
       continue;
-    left = MakePooledShared<EONode>(op->location(), op->tag(), std::move(left), std::move(right));
+    left = makeInfix(location, operation, std::move(left), std::move(right));
   }
   return left;
 }
@@ -348,12 +391,13 @@ ENodePtr Parser::term2() {
 ENodePtr Parser::term1() {
   ENodePtr left = unaryFactor();
   while (isOp1(tag())) {
-    TokenPtr op = mLook;
+    const int operation = tag();
+    const Location location = mLook->location();
     move();
     ENodePtr right = unaryFactor();
     if (!left || !right)
       continue;
-    left = MakePooledShared<EONode>(op->location(), op->tag(), std::move(left), std::move(right));
+    left = makeInfix(location, operation, std::move(left), std::move(right));
   }
   return left;
 }
@@ -362,12 +406,24 @@ ENodePtr Parser::term1() {
 // The prefix operators are gathered first and applied inside out, so a long
 // run of them costs no recursion.
 ENodePtr Parser::unaryFactor() {
-  std::vector<TokenPtr> prefixes;
+  struct Prefix {
+    int operation;
+    Location location;
+  };
+  // Nearly every operand has no prefix or one: those need no allocation.
+  Prefix few[2];
+  size_t count = 0;
+  std::vector<Prefix> many;
   for (;;) {
     if (tag() == '+') {
       move();
     } else if (tag() == '!' || tag() == '-' || tag() == '~') {
-      prefixes.push_back(mLook);
+      const Prefix prefix{tag(), mLook->location()};
+      if (count < 2)
+        few[count] = prefix;
+      else
+        many.push_back(prefix);
+      ++count;
       move();
     } else {
       break;
@@ -376,8 +432,10 @@ ENodePtr Parser::unaryFactor() {
   ENodePtr node = factor();
   if (!node)
     return nullptr;
-  for (auto it = prefixes.rbegin(); it != prefixes.rend(); ++it)
-    node = MakePooledShared<EONode>((*it)->location(), (*it)->tag(), std::move(node));
+  for (size_t i = count; i-- > 0;) {
+    const Prefix& prefix = i < 2 ? few[i] : many[i - 2];
+    node = makePrefix(prefix.location, prefix.operation, std::move(node));
+  }
   return node;
 }
 
