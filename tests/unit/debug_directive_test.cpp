@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RecordCase{".file 1 \"a.c\"\n", "  .file 1 \"a.c\"\n", ""},
         RecordCase{".file 1, \"a.c\"\n", "  .file 1 \"a.c\"\n", ""},
-        RecordCase{".file 2+1 \"dir/a\\x41.c\"\n", "  .file 2+1 \"dir/aA.c\"\n", ""},
+        RecordCase{".file k+1 \"dir/a\\x41.c\"\n", "  .file k+1 \"dir/aA.c\"\n", ""},
         // Without a number the directive records nothing.
         RecordCase{".file \"a.c\"\n", "", ""},
         RecordCase{".file \"a.c\" 1\n", "",

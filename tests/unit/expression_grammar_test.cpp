@@ -61,7 +61,7 @@ TEST_P(Grammar, TreeAndStop) {
 // level groups to the left; prefix operators nest to the right.
 INSTANTIATE_TEST_SUITE_P(
     Precedence, Grammar,
-    testing::Values(GrammarCase{"1<2+3", "(1<2)+3", "<END OF LINE>"},
+    testing::Values(GrammarCase{"a<b+c", "(a<b)+c", "<END OF LINE>"},
                     GrammarCase{"a+b<c", "(a+b)<c", "<END OF LINE>"},
                     GrammarCase{"a+b&c", "a+(b&c)", "<END OF LINE>"},
                     GrammarCase{"a|b*c", "a|(b*c)", "<END OF LINE>"},
@@ -78,8 +78,28 @@ INSTANTIATE_TEST_SUITE_P(
                     GrammarCase{"(a+b)*~c", "(a+b)*(~c)", "<END OF LINE>"},
                     GrammarCase{"x>>2<<1%y", "((x>>2)<<1)%y", "<END OF LINE>"},
                     GrammarCase{"0x10, 2", "0x10", ","},
-                    GrammarCase{"'A+0777", "'A+0777", "<END OF LINE>"},
+                    GrammarCase{"x+'A+0777", "(x+'A)+0777", "<END OF LINE>"},
                     GrammarCase{"a b", "a", "b"}));
+
+// Operators on plain integers are applied while parsing, as the calculator
+// would reduce them: the result takes the place of the left operand in
+// hexadecimal. Symbols, reals and a zero divisor keep their operator nodes.
+INSTANTIATE_TEST_SUITE_P(
+    Folding, Grammar,
+    testing::Values(GrammarCase{"1<2+3", "0x2", "<END OF LINE>"},
+                    GrammarCase{"(1+2)*x", "0x3*x", "<END OF LINE>"},
+                    GrammarCase{"x*(1+2)", "x*0x3", "<END OF LINE>"},
+                    GrammarCase{"x+1+2", "(x+1)+2", "<END OF LINE>"},
+                    GrammarCase{"- -7", "0x7", "<END OF LINE>"},
+                    GrammarCase{"-x", "-x", "<END OF LINE>"},
+                    GrammarCase{"!0x10", "0x1", "<END OF LINE>"},
+                    GrammarCase{"~0", "0xffffffffffffffff", "<END OF LINE>"},
+                    GrammarCase{"1/0", "1/0", "<END OF LINE>"},
+                    GrammarCase{"(1/0)+2", "(1/0)+2", "<END OF LINE>"},
+                    GrammarCase{"7%(2-2)", "7%0x0", "<END OF LINE>"},
+                    GrammarCase{"0f1.5+1", "0f1.5+1", "<END OF LINE>"},
+                    GrammarCase{"-0f1.5", "-0f1.5", "<END OF LINE>"},
+                    GrammarCase{"1<<64", "0x1", "<END OF LINE>"}));
 
 TEST(Grammar, EmptyOperandIsZeroAtThatToken) {
   for (const char* text : {"", ",5"}) {
