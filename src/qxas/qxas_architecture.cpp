@@ -277,11 +277,16 @@ void Architecture::fillDataItem(Section* sec, const Data& item, SectionImage* se
   case dkEXPRESSION: {
     const auto& values = static_cast<const ExpressionData&>(item);
     const uint32_t width = values.width();
-    for (const ExpressionPtr& expression : values) {
-      writeValue(secImg, AdjustValue(expression.get(), width, symtab), width);
+    for (const ExpressionData::Value& value : values) {
+      const Expression* expression = value.expression();
+      if (!expression) {
+        writeValue(secImg, TruncateToSignificantBytes(value.constant(), width), width);
+        continue;
+      }
+      writeValue(secImg, AdjustValue(expression, width, symtab), width);
       // The field starts where the value was just written.
       const uint32_t offset = static_cast<uint32_t>(secImg->tellp() - width);
-      addRelocationEntry(sec, offset, expression.get(), width, symtab, reltab);
+      addRelocationEntry(sec, offset, expression, width, symtab, reltab);
     }
     break;
   }

@@ -1,5 +1,8 @@
 #include "qxas_data.h"
 
+#include "qxas_helpers.h"
+#include "qxas_section.h"
+
 #include <algorithm>
 #include <cassert>
 #include <iomanip>
@@ -24,19 +27,38 @@ ExpressionData::ExpressionData(uint32_t width) : Data(dkEXPRESSION), mWidth(widt
   assert(width != 0 && "invalid width");
 }
 
+ExpressionData::~ExpressionData() {
+  for (const Value& value : mValues)
+    delete value.expression();
+}
+
 void ExpressionData::addExpression(ExpressionPtr expression) {
   assert(expression && "null pointer expression");
   // A data line holds a few values: start with room for them rather than
   // growing through one, two and four.
-  if (exprs.empty())
-    exprs.reserve(4);
-  exprs.push_back(std::move(expression));
+  if (mValues.empty())
+    mValues.reserve(4);
+  Value value;
+  const ENode* root = expression->eNode().get();
+  const auto* number = root->isNumber() ? static_cast<const ENNode*>(root) : nullptr;
+  if (number && number->view() != cvREAL && number->getSection()->isAbs()) {
+    value.mConstant = number->value();
+    value.mView = number->view();
+  } else {
+    value.mExpression = expression.release();
+    value.mIsExpression = true;
+  }
+  mValues.push_back(value);
 }
 
 std::ostream& ExpressionData::print(std::ostream& out, uint64_t offset) const {
-  for (const ExpressionPtr& expr : exprs) {
+  for (const Value& value : mValues) {
     printOffset(out, offset);
-    expr->print(out) << '\n';
+    if (const Expression* expression = value.expression())
+      expression->print(out);
+    else
+      PrintConstantValue(out, value.constant(), value.view());
+    out << '\n';
     offset += mWidth;
   }
   return restoreOffsetMode(out);

@@ -53,27 +53,52 @@ private:
 using DataPtr = std::unique_ptr<Data>;
 
 // Values of one width (.byte, .short, .long, .quad, .float, .double).
+// Most operands of a data directive are plain integers once the parser has
+// applied their operators: those are kept as their number and the view it
+// prints in, which is all the image and the listing read of them; every other
+// operand keeps its expression for the calculator.
 class ExpressionData : public Data {
 public:
-  using const_iterator = std::vector<ExpressionPtr>::const_iterator;
+  // One value of the run: a plain integer, or an expression owned by the item.
+  class Value {
+  public:
+    // Null for a plain integer.
+    Expression* expression() const { return mIsExpression ? mExpression : nullptr; }
+    // The plain integer; only for a value without an expression.
+    int64_t constant() const { return mConstant; }
+    ConstantView view() const { return mView; }
+
+  private:
+    friend class ExpressionData;
+    union {
+      Expression* mExpression;
+      int64_t mConstant;
+    };
+    ConstantView mView = cvDECIMAL;
+    bool mIsExpression = false;
+  };
+  using const_iterator = std::vector<Value>::const_iterator;
 
   explicit ExpressionData(uint32_t width);
+  ~ExpressionData() override;
+  // An expression whose root is a plain integer of "*ABS*" is kept as that
+  // integer; any other is kept for the calculator.
   void addExpression(ExpressionPtr expression);
 
   uint32_t width() const { return mWidth; }
-  size_t count() const { return exprs.size(); }
-  const_iterator begin() const { return exprs.cbegin(); }
-  const_iterator end() const { return exprs.cend(); }
-  const_iterator cbegin() const { return exprs.cbegin(); }
-  const_iterator cend() const { return exprs.cend(); }
+  size_t count() const { return mValues.size(); }
+  const_iterator begin() const { return mValues.cbegin(); }
+  const_iterator end() const { return mValues.cend(); }
+  const_iterator cbegin() const { return mValues.cbegin(); }
+  const_iterator cend() const { return mValues.cend(); }
 
-  uint64_t size() const override { return uint64_t(mWidth) * exprs.size(); }
+  uint64_t size() const override { return uint64_t(mWidth) * mValues.size(); }
   // One line per value: offset, expression.
   std::ostream& print(std::ostream& out, uint64_t offset) const override;
 
 private:
   uint32_t mWidth; // bytes per value
-  std::vector<ExpressionPtr> exprs;
+  std::vector<Value> mValues;
 };
 
 // Strings whose characters take mWidth bytes each (.ascii, .string16, ...).

@@ -74,8 +74,9 @@ void Handler::calculateSectionExpressions(CompilationUnitData* cuData) {
       for (const DataPtr& item : block) {
         switch (item->kind()) {
         case dkEXPRESSION:
-          for (const ExpressionPtr& expression : static_cast<const ExpressionData&>(*item))
-            calculator.calculate(expression.get(), &section, true);
+          for (const ExpressionData::Value& value : static_cast<const ExpressionData&>(*item))
+            if (Expression* expression = value.expression())
+              calculator.calculate(expression, &section, true);
           break;
         case dkFILLER:
           if (Expression* fill = static_cast<const FillerData&>(*item).fill())
