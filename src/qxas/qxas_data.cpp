@@ -51,6 +51,16 @@ void ExpressionData::addExpression(ExpressionPtr expression) {
   mValues.push_back(value);
 }
 
+void ExpressionData::addConstant(int64_t constant, ConstantView view) {
+  assert(view != cvREAL && "a real is no plain integer");
+  if (mValues.empty())
+    mValues.reserve(4);
+  Value value;
+  value.mConstant = constant;
+  value.mView = view;
+  mValues.push_back(value);
+}
+
 std::ostream& ExpressionData::print(std::ostream& out, uint64_t offset) const {
   for (const Value& value : mValues) {
     printOffset(out, offset);

@@ -84,6 +84,8 @@ public:
   // An expression whose root is a plain integer of "*ABS*" is kept as that
   // integer; any other is kept for the calculator.
   void addExpression(ExpressionPtr expression);
+  // A plain integer of "*ABS*" printed in `view`, known without an expression.
+  void addConstant(int64_t value, ConstantView view);
 
   uint32_t width() const { return mWidth; }
   size_t count() const { return mValues.size(); }

@@ -334,8 +334,13 @@ ExpressionPtr Parser::parseExpression() {
   Location location = mLook->location();
   if (tag() == '\n' || tag() == ',')
     return getEmptyExpression(location);
+  return continueExpression(location, nullptr);
+}
+
+ExpressionPtr Parser::continueExpression(const Location& location, ENodePtr first) {
   isExprSyntaxValid = true;
   mParenDepth = 0;
+  mPendingFactor = std::move(first);
   ENodePtr root = term4();
   if (!isExprSyntaxValid || !root)
     return nullptr;
@@ -406,6 +411,8 @@ ENodePtr Parser::term1() {
 // The prefix operators are gathered first and applied inside out, so a long
 // run of them costs no recursion.
 ENodePtr Parser::unaryFactor() {
+  if (mPendingFactor)
+    return std::move(mPendingFactor);
   struct Prefix {
     int operation;
     Location location;

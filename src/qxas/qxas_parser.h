@@ -47,6 +47,10 @@ public:
   // Returns null after a syntax error, which has been reported.
   ExpressionPtr parseExpression();
   ExpressionPtr getEmptyExpression(const Location& location);
+  // As parseExpression, for an operand whose first factor has been read
+  // already (a number the caller looked at): `first` stands for it, and
+  // `location` is its position.
+  ExpressionPtr continueExpression(const Location& location, ENodePtr first);
 
 protected:
   // One open conditional block.
@@ -202,6 +206,9 @@ private:
   // Open parentheses of the expression being parsed: each costs a few stack
   // frames, so their depth is limited.
   int mParenDepth = 0;
+  // The first factor of the operand being continued: the grammar's first
+  // unaryFactor takes it instead of reading one.
+  ENodePtr mPendingFactor;
   // Files opened by .include so far in this run.
   uint64_t mIncludeCount = 0;
 };

@@ -92,12 +92,38 @@ void Parser::parseInitMemoryDirective(const Directive* directive) {
 // .byte expr {, expr}   (and .short, .long, .quad, .float, .double)
 // An empty operand is 0: ".byte 1,,2" adds 1, 0, 2.
 void Parser::parseExpressionList(int width) {
+  const auto bytes = static_cast<uint32_t>(width);
   for (;;) {
-    ExpressionPtr expression = parseExpression();
-    if (expression)
-      mCurSection->addExpression(static_cast<uint32_t>(width), std::move(expression));
-    else
-      moven(',');
+    // A lone integer and an empty operand, the commonest operands, go in as
+    // numbers without an expression; an integer that an operator follows
+    // starts the expression.
+    ExpressionPtr expression;
+    const NumberToken* number = tag() == Token::TAG_NUMBER ? mLook->toNumber() : nullptr;
+    if (tag() == '\n' || tag() == ',') {
+      mCurSection->addConstant(bytes, 0, cvDECIMAL);
+    } else if (number && !number->isReal()) {
+      const int64_t value = number->value();
+      const ConstantView view = number->view();
+      const Location location = number->location();
+      move();
+      if (tag() == ',' || tag() == '\n') {
+        mCurSection->addConstant(bytes, value, view);
+      } else {
+        expression = continueExpression(
+            location,
+            MakePooledShared<ENNode>(location, value, view, mAbsSection->currentDataBlock()));
+        if (expression)
+          mCurSection->addExpression(bytes, std::move(expression));
+        else
+          moven(',');
+      }
+    } else {
+      expression = parseExpression();
+      if (expression)
+        mCurSection->addExpression(bytes, std::move(expression));
+      else
+        moven(',');
+    }
     if (tag() != ',')
       break;
     move();

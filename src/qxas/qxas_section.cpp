@@ -32,6 +32,16 @@ void DataBlock::addExpression(uint32_t width, ExpressionPtr expression) {
   mSize += width;
 }
 
+void DataBlock::addConstant(uint32_t width, int64_t value, ConstantView view) {
+  auto* item = lastItemOf<ExpressionData>(dkEXPRESSION);
+  if (!item || item->width() != width) {
+    mData.push_back(std::make_unique<ExpressionData>(width));
+    item = static_cast<ExpressionData*>(mData.back().get());
+  }
+  item->addConstant(value, view);
+  mSize += width;
+}
+
 void DataBlock::addString(uint32_t width, const std::string& text) {
   auto* item = lastItemOf<StringData>(dkSTRING);
   if (!item || item->width() != width) {
@@ -209,6 +219,10 @@ DataBlock* Section::currentDataBlock() const {
 
 void Section::addExpression(uint32_t width, ExpressionPtr expression) {
   currentDataBlock()->addExpression(width, std::move(expression));
+}
+
+void Section::addConstant(uint32_t width, int64_t value, ConstantView view) {
+  currentDataBlock()->addConstant(width, value, view);
 }
 
 void Section::addString(uint32_t width, const std::string& text) {

@@ -40,6 +40,8 @@ public:
   // Each add extends the last item when it is of the same kind (and width
   // for values and strings) and grows the block by the bytes added.
   void addExpression(uint32_t width, ExpressionPtr expression);
+  // A plain integer value, as addExpression of an expression that is one.
+  void addConstant(uint32_t width, int64_t value, ConstantView view);
   void addString(uint32_t width, const std::string& text);
   // Always a new item; fill may be null (zero).
   void addFiller(uint32_t repeat, uint32_t width, ExpressionPtr fill);
@@ -135,6 +137,7 @@ public:
 
   // Hand an item to the current data block.
   void addExpression(uint32_t width, ExpressionPtr expression);
+  void addConstant(uint32_t width, int64_t value, ConstantView view);
   void addString(uint32_t width, const std::string& text);
   void addFiller(uint32_t repeat, uint32_t width, ExpressionPtr fill);
   void addRaw(const uint8_t* bytes, size_t count);
