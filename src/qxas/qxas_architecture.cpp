@@ -308,7 +308,7 @@ void Architecture::fillDataItem(Section* sec, const Data& item, SectionImage* se
   case dkSTRING: {
     const auto& strings = static_cast<const StringData&>(item);
     const uint32_t width = strings.width();
-    for (const std::string& text : strings) {
+    for (const std::string_view text : strings) {
       if (width == 1) {
         secImg->addRawData(text.data(), text.size());
         continue;

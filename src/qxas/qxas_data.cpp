@@ -80,13 +80,15 @@ StringData::StringData(uint32_t width) : Data(dkSTRING), mWidth(width) {
   assert(width != 0 && "invalid width");
 }
 
-void StringData::addString(const std::string& text) {
-  strs.push_back(text);
-  mSize += uint64_t(mWidth) * text.size();
+void StringData::addString(std::string_view text, bool terminate) {
+  mBytes.append(text);
+  if (terminate)
+    mBytes.push_back('\0');
+  mEnds.push_back(mBytes.size());
 }
 
 std::ostream& StringData::print(std::ostream& out, uint64_t offset) const {
-  for (const std::string& text : strs) {
+  for (const std::string_view text : *this) {
     printOffset(out, offset);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out << '\n';

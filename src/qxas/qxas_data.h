@@ -14,6 +14,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum DataKind : uint8_t {
@@ -104,28 +105,51 @@ private:
 };
 
 // Strings whose characters take mWidth bytes each (.ascii, .string16, ...).
-// A stored string includes its terminator when the directive added one.
+// A stored string includes its terminator when the directive added one. The
+// strings of the item are kept end to end in one buffer, with the end of
+// each: a line of strings costs no allocation per string.
 class StringData : public Data {
 public:
-  using const_iterator = std::vector<std::string>::const_iterator;
+  // Yields each string of the item as a view into its buffer.
+  class const_iterator {
+  public:
+    const_iterator(const StringData* item, size_t index) : item_(item), index_(index) {}
+    std::string_view operator*() const { return item_->at(index_); }
+    const_iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+    bool operator!=(const const_iterator& other) const { return index_ != other.index_; }
+
+  private:
+    const StringData* item_;
+    size_t index_;
+  };
 
   explicit StringData(uint32_t width);
-  void addString(const std::string& text);
+  // With `terminate`, a zero character follows the text as part of it.
+  void addString(std::string_view text, bool terminate = false);
 
   uint32_t width() const { return mWidth; }
-  const_iterator begin() const { return strs.cbegin(); }
-  const_iterator end() const { return strs.cend(); }
-  const_iterator cbegin() const { return strs.cbegin(); }
-  const_iterator cend() const { return strs.cend(); }
+  size_t count() const { return mEnds.size(); }
+  std::string_view at(size_t index) const {
+    const size_t begin = index == 0 ? 0 : mEnds[index - 1];
+    return std::string_view(mBytes).substr(begin, mEnds[index] - begin);
+  }
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, mEnds.size()); }
+  const_iterator cbegin() const { return begin(); }
+  const_iterator cend() const { return end(); }
 
-  uint64_t size() const override { return mSize; }
+  uint64_t size() const override { return uint64_t(mWidth) * mBytes.size(); }
   // One line per string: offset, the characters as stored.
   std::ostream& print(std::ostream& out, uint64_t offset) const override;
 
 private:
-  uint32_t mWidth; // bytes per character
-  uint64_t mSize = 0;
-  std::vector<std::string> strs;
+  uint32_t mWidth;           // bytes per character
+  std::string mBytes;        // every string, end to end
+  std::vector<size_t> mEnds; // where each string ends in mBytes
 };
 
 // mRepeat copies of an mWidth-byte value (.fill, .space).
@@ -156,6 +180,10 @@ public:
 
   RawData() : Data(dkRAW) {}
   void addRaw(const uint8_t* bytes, size_t count) {
+    // Raw bytes come a few at a time (a LEB128 value each): start with room
+    // for several.
+    if (mData.empty())
+      mData.reserve(32);
     mData.insert(mData.end(), bytes, bytes + count);
   }
   void addRaw(const std::vector<uint8_t>& bytes) { addRaw(bytes.data(), bytes.size()); }

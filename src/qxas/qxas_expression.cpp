@@ -210,6 +210,9 @@ ENodePtr copyLeaf(const ENode& node) {
 ENodePtr CopyENodeTree(const ENodePtr& node) {
   if (!node)
     return nullptr;
+  // Most copies are of one leaf: a label's or a constant's definition.
+  if (!node->isOperator())
+    return copyLeaf(*node);
   struct Step {
     const ENode* source;
     EONode* parent; // the copy to attach to; null for the root

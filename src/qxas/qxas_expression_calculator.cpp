@@ -744,8 +744,15 @@ ENodePtr ExpressionCalculator::computeAbsolute(const ENodePtr& node, bool& ok) {
 bool AbsoluteExpression(Section* absSection, Symtab* symtab, MessageList* messageList,
                         Expression* expression, bool enableReal, int64_t* result, bool* isReal) {
   assert(expression && "expression: null pointer");
-  ExpressionCalculator calculator(absSection, symtab, messageList);
-  if (calculator.calculate(expression, absSection, true) && expression->eNode()->isNumber()) {
+  // A number is its own reduction; most operands needed at once are one.
+  bool calculated = true;
+  if (expression->eNode()->isNumber()) {
+    expression->setIsCalculated(true);
+  } else {
+    ExpressionCalculator calculator(absSection, symtab, messageList);
+    calculated = calculator.calculate(expression, absSection, true);
+  }
+  if (calculated && expression->eNode()->isNumber()) {
     const ENNode& number = static_cast<const ENNode&>(*expression->eNode());
     const bool real = number.isRealNumber();
     if (number.getSection()->isAbs() && (!real || enableReal)) {

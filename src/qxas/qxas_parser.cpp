@@ -413,6 +413,9 @@ ENodePtr Parser::term1() {
 ENodePtr Parser::unaryFactor() {
   if (mPendingFactor)
     return std::move(mPendingFactor);
+  const int first = tag();
+  if (first != '+' && first != '!' && first != '-' && first != '~')
+    return factor();
   struct Prefix {
     int operation;
     Location location;

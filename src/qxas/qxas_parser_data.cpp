@@ -139,10 +139,8 @@ void Parser::parseStringList(int width, bool nullTerminated) {
       if (isNotString()) {
         moven(',');
       } else {
-        std::string text = mLook->toStringToken()->str();
-        if (nullTerminated)
-          text.push_back('\0');
-        mCurSection->addString(static_cast<uint32_t>(width), text);
+        mCurSection->addString(static_cast<uint32_t>(width), mLook->toStringToken()->str(),
+                               nullTerminated);
         move();
       }
     }

@@ -42,14 +42,14 @@ void DataBlock::addConstant(uint32_t width, int64_t value, ConstantView view) {
   mSize += width;
 }
 
-void DataBlock::addString(uint32_t width, const std::string& text) {
+void DataBlock::addString(uint32_t width, std::string_view text, bool terminate) {
   auto* item = lastItemOf<StringData>(dkSTRING);
   if (!item || item->width() != width) {
     mData.push_back(std::make_unique<StringData>(width));
     item = static_cast<StringData*>(mData.back().get());
   }
-  item->addString(text);
-  mSize += uint64_t(width) * text.size();
+  item->addString(text, terminate);
+  mSize += uint64_t(width) * (text.size() + (terminate ? 1 : 0));
 }
 
 void DataBlock::addFiller(uint32_t repeat, uint32_t width, ExpressionPtr fill) {
@@ -225,8 +225,8 @@ void Section::addConstant(uint32_t width, int64_t value, ConstantView view) {
   currentDataBlock()->addConstant(width, value, view);
 }
 
-void Section::addString(uint32_t width, const std::string& text) {
-  currentDataBlock()->addString(width, text);
+void Section::addString(uint32_t width, std::string_view text, bool terminate) {
+  currentDataBlock()->addString(width, text, terminate);
 }
 
 void Section::addFiller(uint32_t repeat, uint32_t width, ExpressionPtr fill) {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,7 +43,8 @@ public:
   void addExpression(uint32_t width, ExpressionPtr expression);
   // A plain integer value, as addExpression of an expression that is one.
   void addConstant(uint32_t width, int64_t value, ConstantView view);
-  void addString(uint32_t width, const std::string& text);
+  // With `terminate`, a zero character ends the string.
+  void addString(uint32_t width, std::string_view text, bool terminate = false);
   // Always a new item; fill may be null (zero).
   void addFiller(uint32_t repeat, uint32_t width, ExpressionPtr fill);
   void addRaw(const uint8_t* bytes, size_t count);
@@ -138,7 +140,7 @@ public:
   // Hand an item to the current data block.
   void addExpression(uint32_t width, ExpressionPtr expression);
   void addConstant(uint32_t width, int64_t value, ConstantView view);
-  void addString(uint32_t width, const std::string& text);
+  void addString(uint32_t width, std::string_view text, bool terminate = false);
   void addFiller(uint32_t repeat, uint32_t width, ExpressionPtr fill);
   void addRaw(const uint8_t* bytes, size_t count);
   void addRaw(const std::vector<uint8_t>& bytes) { addRaw(bytes.data(), bytes.size()); }
