@@ -11,14 +11,25 @@
 
 namespace {
 
-// Deepest nesting of parentheses in one expression. Each level costs six
+// Deepest nesting of parentheses in one expression. Each level costs a few
 // stack frames of the grammar; generated sources stay far below this.
 constexpr int kMaxParenDepth = 1000;
 
-bool isOp4(int tag) { return tag == Token::TAG_LOGICALAND || tag == Token::TAG_LOGICALOR; }
-
-bool isOp3(int tag) {
+// The level of an infix operator in the expression grammar, 1 binding
+// tightest; 0 for a token that is no infix operator.
+int operatorLevel(int tag) {
   switch (tag) {
+  case '%':
+  case '*':
+  case '/':
+  case Token::TAG_SHIFTLEFT:
+  case Token::TAG_SHIFTRIGHT:
+    return 1;
+  case '!':
+  case '&':
+  case '^':
+  case '|':
+    return 2;
   case '+':
   case '-':
   case '<':
@@ -27,17 +38,13 @@ bool isOp3(int tag) {
   case Token::TAG_GREATEROREQUAL:
   case Token::TAG_LESSOREQUAL:
   case Token::TAG_NOTEQUAL:
-    return true;
+    return 3;
+  case Token::TAG_LOGICALAND:
+  case Token::TAG_LOGICALOR:
+    return 4;
   default:
-    return false;
+    return 0;
   }
-}
-
-bool isOp2(int tag) { return tag == '!' || tag == '&' || tag == '^' || tag == '|'; }
-
-bool isOp1(int tag) {
-  return tag == '%' || tag == '*' || tag == '/' || tag == Token::TAG_SHIFTLEFT ||
-         tag == Token::TAG_SHIFTRIGHT;
 }
 
 // A plain integer of "*ABS*": operators on such numbers are applied while
@@ -341,67 +348,34 @@ ExpressionPtr Parser::continueExpression(const Location& location, ENodePtr firs
   isExprSyntaxValid = true;
   mParenDepth = 0;
   mPendingFactor = std::move(first);
-  ENodePtr root = term4();
+  ENodePtr root = term(4);
   if (!isExprSyntaxValid || !root)
     return nullptr;
   return std::make_unique<Expression>(location, std::move(root));
 }
 
 // term4: term3 { ("&&" | "||") term3 }
-ENodePtr Parser::term4() {
-  ENodePtr left = term3();
-  while (isOp4(tag())) {
+// term3: term2 { ("+" | "-" | "<" | ">" | "==" | ">=" | "<=" | "!=") term2 }
+// term2: term1 { ("!" | "&" | "^" | "|") term1 }
+// term1: unaryFactor { ("%" | "*" | "/" | "<<" | ">>") unaryFactor }
+//
+// term(level) reads a term of that level (0 is a unaryFactor) by climbing:
+// after its first unaryFactor it takes every operator of a level up to
+// `level`, each with a right operand of the level below the operator's, so
+// every level groups to the left exactly as the four rules say, while an
+// operand costs one call instead of one per level.
+ENodePtr Parser::term(int level) {
+  ENodePtr left = unaryFactor();
+  for (;;) {
     const int operation = tag();
+    const int opLevel = operatorLevel(operation);
+    if (opLevel == 0 || opLevel > level)
+      break;
     const Location location = mLook->location();
     move();
-    ENodePtr right = term3();
+    ENodePtr right = opLevel == 1 ? unaryFactor() : term(opLevel - 1);
     if (!left || !right)
       continue; // the error is reported; go on to the end of the grammar
-    left = makeInfix(location, operation, std::move(left), std::move(right));
-  }
-  return left;
-}
-
-// term3: term2 { ("+" | "-" | "<" | ">" | "==" | ">=" | "<=" | "!=") term2 }
-ENodePtr Parser::term3() {
-  ENodePtr left = term2();
-  while (isOp3(tag())) {
-    const int operation = tag();
-    const Location location = mLook->location();
-    move();
-    ENodePtr right = term2();
-    if (!left || !right)
-      continue;
-    left = makeInfix(location, operation, std::move(left), std::move(right));
-  }
-  return left;
-}
-
-// term2: term1 { ("!" | "&" | "^" | "|") term1 }
-ENodePtr Parser::term2() {
-  ENodePtr left = term1();
-  while (isOp2(tag())) {
-    const int operation = tag();
-    const Location location = mLook->location();
-    move();
-    ENodePtr right = term1();
-    if (!left || !right)
-      continue;
-    left = makeInfix(location, operation, std::move(left), std::move(right));
-  }
-  return left;
-}
-
-// term1: unaryFactor { ("%" | "*" | "/" | "<<" | ">>") unaryFactor }
-ENodePtr Parser::term1() {
-  ENodePtr left = unaryFactor();
-  while (isOp1(tag())) {
-    const int operation = tag();
-    const Location location = mLook->location();
-    move();
-    ENodePtr right = unaryFactor();
-    if (!left || !right)
-      continue;
     left = makeInfix(location, operation, std::move(left), std::move(right));
   }
   return left;
@@ -472,7 +446,7 @@ ENodePtr Parser::factor() {
     }
     ++mParenDepth;
     move();
-    ENodePtr node = term4();
+    ENodePtr node = term(4);
     --mParenDepth;
     if (tag() == ')') {
       move();

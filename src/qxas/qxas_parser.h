@@ -197,10 +197,8 @@ protected:
 
 private:
   // Expression grammar, one function per precedence level.
-  ENodePtr term4();
-  ENodePtr term3();
-  ENodePtr term2();
-  ENodePtr term1();
+  // A term of grammar level 1 to 4 (term1 .. term4).
+  ENodePtr term(int level);
   ENodePtr unaryFactor();
   ENodePtr factor();
   // Open parentheses of the expression being parsed: each costs a few stack
