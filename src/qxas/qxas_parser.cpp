@@ -8,6 +8,7 @@
 #include "qxas_section.h"
 
 #include <cassert>
+#include <cstdint>
 
 namespace {
 
@@ -63,15 +64,37 @@ ENNode* plainInteger(const ENodePtr& node) {
 // reduction, and the many constant operands of data directives cost no
 // operator nodes. An operation the calculator would refuse (a zero divisor)
 // keeps its node, so that the error is still reported where it is now.
+//
+// A symbol plus or minus a plain integer (or an integer plus a symbol)
+// becomes the symbol with that offset, as the calculator reduces it: the
+// offset is added to whatever the symbol turns out to be. Only a symbol
+// without an offset yet takes one, and never the negation of the most
+// negative integer: should the symbol be a real, its sum is then the same
+// single rounding the calculator would make.
 ENodePtr makeInfix(const Location& location, int operation, ENodePtr left, ENodePtr right) {
-  if (ENNode* l = plainInteger(left))
-    if (const ENNode* r = plainInteger(right)) {
-      int64_t value = 0;
-      if (FoldIntegerInfix(operation, l->value(), r->value(), &value)) {
-        l->setValue(value, false);
-        return left;
-      }
+  ENNode* l = plainInteger(left);
+  const ENNode* r = plainInteger(right);
+  if (l && r) {
+    int64_t value = 0;
+    if (FoldIntegerInfix(operation, l->value(), r->value(), &value)) {
+      l->setValue(value, false);
+      return left;
     }
+  } else if (r && left->isSymbol() && (operation == '+' || operation == '-')) {
+    auto* symbol = static_cast<ESNode*>(left.get());
+    const int64_t addend = r->value();
+    if (symbol->offset() == 0 && (operation == '+' || addend != INT64_MIN)) {
+      symbol->setOffset(operation == '+' ? addend
+                                         : static_cast<int64_t>(0 - static_cast<uint64_t>(addend)));
+      return left;
+    }
+  } else if (l && right->isSymbol() && operation == '+') {
+    auto* symbol = static_cast<ESNode*>(right.get());
+    if (symbol->offset() == 0) {
+      symbol->setOffset(l->value());
+      return right;
+    }
+  }
   return MakePooledShared<EONode>(location, operation, std::move(left), std::move(right));
 }
 

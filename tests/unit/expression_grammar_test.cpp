@@ -78,18 +78,25 @@ INSTANTIATE_TEST_SUITE_P(
                     GrammarCase{"(a+b)*~c", "(a+b)*(~c)", "<END OF LINE>"},
                     GrammarCase{"x>>2<<1%y", "((x>>2)<<1)%y", "<END OF LINE>"},
                     GrammarCase{"0x10, 2", "0x10", ","},
-                    GrammarCase{"x+'A+0777", "(x+'A)+0777", "<END OF LINE>"},
+                    GrammarCase{"x*'A+0777", "(x*'A)+0777", "<END OF LINE>"},
                     GrammarCase{"a b", "a", "b"}));
 
 // Operators on plain integers are applied while parsing, as the calculator
 // would reduce them: the result takes the place of the left operand in
-// hexadecimal. Symbols, reals and a zero divisor keep their operator nodes.
+// hexadecimal. A symbol plus or minus an integer becomes the symbol with an
+// offset (printed in decimal), once. Reals and a zero divisor keep their
+// operator nodes.
 INSTANTIATE_TEST_SUITE_P(
     Folding, Grammar,
     testing::Values(GrammarCase{"1<2+3", "0x2", "<END OF LINE>"},
                     GrammarCase{"(1+2)*x", "0x3*x", "<END OF LINE>"},
                     GrammarCase{"x*(1+2)", "x*0x3", "<END OF LINE>"},
-                    GrammarCase{"x+1+2", "(x+1)+2", "<END OF LINE>"},
+                    GrammarCase{"x+1+2", "x+1+2", "<END OF LINE>"},
+                    GrammarCase{"x-0x10", "x-16", "<END OF LINE>"},
+                    GrammarCase{"5+x", "x+5", "<END OF LINE>"},
+                    GrammarCase{"5-x", "5-x", "<END OF LINE>"},
+                    GrammarCase{"x-(-9223372036854775807-1)", "x-0x8000000000000000", "<END OF LINE>"},
+                    GrammarCase{"x+0f1.5", "x+0f1.5", "<END OF LINE>"},
                     GrammarCase{"- -7", "0x7", "<END OF LINE>"},
                     GrammarCase{"-x", "-x", "<END OF LINE>"},
                     GrammarCase{"!0x10", "0x1", "<END OF LINE>"},

@@ -110,15 +110,17 @@ TEST(SetDirectives, EachSetAddsADefinitionThatLaterReferencesSee) {
   EXPECT_EQ(run.definition("x", 2), "7");
   EXPECT_EQ(run.symbol("x").valueIndex(), 2u);
   EXPECT_FALSE(run.symbol("x").isConstant());
-  // x+1 refers to the definition current when it was parsed.
+  // x+1 refers to the definition current when it was parsed (the parser
+  // keeps it as x with the offset 1).
   const Expression* second = run.symbol("x").value(1);
-  ASSERT_TRUE(second && second->eNode()->isOperator());
-  const auto& plus = static_cast<const EONode&>(*second->eNode());
-  ASSERT_TRUE(plus.left()->isSymbol());
-  EXPECT_EQ(static_cast<const ESNode&>(*plus.left()).valueIndex(), 0u);
+  ASSERT_TRUE(second && second->eNode()->isSymbol());
+  const auto& plus = static_cast<const ESNode&>(*second->eNode());
+  EXPECT_EQ(plus.valueIndex(), 0u);
+  EXPECT_EQ(plus.offset(), 1);
   // Without an earlier definition the operand refers to the slot it fills.
-  const auto& selfPlus = static_cast<const EONode&>(*run.symbol("self").value(0)->eNode());
-  EXPECT_EQ(static_cast<const ESNode&>(*selfPlus.left()).valueIndex(), 0u);
+  const Expression* self = run.symbol("self").value(0);
+  ASSERT_TRUE(self && self->eNode()->isSymbol());
+  EXPECT_EQ(static_cast<const ESNode&>(*self->eNode()).valueIndex(), 0u);
   EXPECT_EQ(run.symbol("self").valueIndex(), 0u);
   // A syntax error leaves the symbol undefined.
   EXPECT_EQ(run.definition("z", 0), "<none>");
