@@ -221,9 +221,42 @@ bool ExpressionCalculator::calculate(Expression* expression, Section* savedSecti
   assert(mWork.empty() && "expression calculator is not reentrant");
   mIsPrintError = isPrintError;
   mSavedSection = savedSection;
+  if (calculateReference(expression))
+    return true;
   startExpression(expression);
   run();
   return expression->isCalculated();
+}
+
+// The commonest operand after a plain number: a reference to a symbol that is
+// undefined or whose definition is a number (a label, a constant), with an
+// offset. Reduced here exactly as the machine below would reduce it, without
+// its frames; every other case is left to the machine.
+bool ExpressionCalculator::calculateReference(Expression* expression) {
+  if (expression->isCalculated() || !expression->eNode()->isSymbol())
+    return false;
+  const ESNode* reference = asSymbol(expression->eNode());
+  Symbol* symbol = getExistingSymbol(*mSymtab, reference->symName()).get();
+  Expression* definition = symbol->value(reference->valueIndex());
+  if (!definition) {
+    // Stays symbolic.
+    expression->setIsCalculated(true);
+    return true;
+  }
+  if (definition->isFailed() || definition->isCalculating() || !definition->eNode()->isNumber())
+    return false;
+  // A number is its own reduction.
+  definition->setIsCalculated(true);
+  const ENNode& number = *asNumber(definition->eNode());
+  // A common symbol, or a definition that stays symbolic, leaves the
+  // reference as it is; any other number is substituted for it.
+  if (!number.getSection()->isCommon() && !staysSymbolic(number, *symbol)) {
+    ENodePtr copy = CopyENodeTree(definition->eNode());
+    addOffset(copy.get(), reference->offset());
+    expression->setENode(std::move(copy));
+  }
+  expression->setIsCalculated(true);
+  return true;
 }
 
 Expression* ExpressionCalculator::calculate(WordPtr symbolName, uint64_t valueIndex, bool& isOk) {

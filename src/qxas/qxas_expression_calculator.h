@@ -74,6 +74,9 @@ public:
   bool setError(const EONode* operatorNode, const ENode* left, const ENode* right);
 
 private:
+  // calculate() of a lone symbol reference whose definition is absent or a
+  // number, without the work stack; false when the machine has to do it.
+  bool calculateReference(Expression* expression);
   // One pending piece of work. A step either leaves its result in the
   // registers below or pushes the frames that will; a continuation frame
   // sits under the frames whose result it consumes.
