@@ -6,6 +6,7 @@
 // the same kind (and width), so consecutive data lines share one item.
 #pragma once
 
+#include "qx_pool.h"
 #include "qxas_arch_command.h"
 #include "qxas_expression.h"
 #include "qxas_source_info.h"
@@ -78,7 +79,9 @@ public:
     ConstantView mView = cvDECIMAL;
     bool mIsExpression = false;
   };
-  using const_iterator = std::vector<Value>::const_iterator;
+  // Pool storage: a data line's values are a few, and items are many.
+  using Values = std::vector<Value, PoolAllocator<Value>>;
+  using const_iterator = Values::const_iterator;
 
   explicit ExpressionData(uint32_t width);
   ~ExpressionData() override;
@@ -101,7 +104,7 @@ public:
 
 private:
   uint32_t mWidth; // bytes per value
-  std::vector<Value> mValues;
+  Values mValues;
 };
 
 // Strings whose characters take mWidth bytes each (.ascii, .string16, ...).
@@ -147,9 +150,12 @@ public:
   std::ostream& print(std::ostream& out, uint64_t offset) const override;
 
 private:
-  uint32_t mWidth;           // bytes per character
-  std::string mBytes;        // every string, end to end
-  std::vector<size_t> mEnds; // where each string ends in mBytes
+  // Pool storage, as for the values of an ExpressionData.
+  using Bytes = std::basic_string<char, std::char_traits<char>, PoolAllocator<char>>;
+  using Ends = std::vector<size_t, PoolAllocator<size_t>>;
+  uint32_t mWidth; // bytes per character
+  Bytes mBytes;    // every string, end to end
+  Ends mEnds;      // where each string ends in mBytes
 };
 
 // mRepeat copies of an mWidth-byte value (.fill, .space).

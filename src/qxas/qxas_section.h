@@ -10,6 +10,7 @@
 #pragma once
 
 #include "qx_location.h"
+#include "qx_pool.h"
 #include "qx_word_map.h"
 #include "qxas_data.h"
 #include "qxas_expression.h"
@@ -30,7 +31,9 @@ class Symtab;
 
 class DataBlock {
 public:
-  using const_iterator = std::vector<DataPtr>::const_iterator;
+  // Pool storage: most blocks hold a few items.
+  using Items = std::vector<DataPtr, PoolAllocator<DataPtr>>;
+  using const_iterator = Items::const_iterator;
 
   // align 0 or 1 means none, otherwise a power of two; maxByteCount 0 means
   // no limit on the padding; fillValue may be null.
@@ -93,7 +96,7 @@ private:
   uint32_t mAlign;
   uint32_t mMaxByteCount;
   ExpressionPtr mFillValue; // its low byte fills the padding
-  std::vector<DataPtr> mData;
+  Items mData;
   uint64_t mSize = 0; // items so far; after forming, plus the padding
   uint64_t mAlignedOffset = 0;
   uint64_t mOffset = 0;
