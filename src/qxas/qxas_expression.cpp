@@ -53,8 +53,10 @@ std::ostream& ENNode::print(std::ostream& out) const {
 // ESNode
 
 ESNode::ESNode(const Location& location, WordPtr symName, uint64_t valueIndex)
-    : ENode(location, SYMBOL), symName_(symName), valueIndex_(valueIndex) {
+    : ENode(location, SYMBOL), valueIndex_(static_cast<uint32_t>(valueIndex)),
+      symName_(symName) {
   assert(symName && "invalid token type for expression symbol node");
+  assert(valueIndex <= UINT32_MAX && "too many definitions of one symbol");
 }
 
 std::ostream& ESNode::print(std::ostream& out) const {

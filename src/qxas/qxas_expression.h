@@ -110,8 +110,12 @@ public:
   std::ostream& print(std::ostream& out) const override;
 
 private:
+  // First, so that it fills the space the base class leaves after its kind:
+  // the node is then as small as a number node, and a reference reduced to
+  // a copy of a number hands its storage on. A symbol would need four
+  // billion definitions to overflow it, each taking far more memory.
+  const uint32_t valueIndex_;
   const WordPtr symName_;
-  const uint64_t valueIndex_;
   int64_t offset_ = 0;
 };
 
