@@ -120,6 +120,7 @@ Parser::Parser(const Options& options, CompilationUnitData* cuData)
   assert(abs && abs->isAbs() && "absolute section not defined");
   mCurSection = text.get();
   mAbsSection = abs.get();
+  mAliasWord = cuData->wordMap.get(".alias");
 }
 
 Parser::~Parser() = default;
@@ -214,8 +215,7 @@ void Parser::checkAndMovenPast(int wanted, const char* what) {
 void Parser::evalId() {
   TokenPtr id = mLook;
   assert(id->toId() && "identifier expected");
-  static const std::string kAlias = ".alias";
-  if (id->toId()->word()->text() == kAlias) {
+  if (id->toId()->word() == mAliasWord) {
     mLook = mLexer->formAndSetAliasValue();
     if (tag() == '\n')
       return;

@@ -185,6 +185,8 @@ protected:
   LocOption lookLocOption();
   // Interned on the first .loc, then compared by identity.
   WordPtr mLocOptionWords[loCOUNT] = {};
+  // ".alias", which the lexer reads itself; compared by identity.
+  WordPtr mAliasWord = nullptr;
 
   const Options& mOptions;
   CompilationUnitData* mCuData;
