@@ -221,41 +221,96 @@ bool ExpressionCalculator::calculate(Expression* expression, Section* savedSecti
   assert(mWork.empty() && "expression calculator is not reentrant");
   mIsPrintError = isPrintError;
   mSavedSection = savedSection;
-  if (calculateReference(expression))
+  if (calculateDirectly(expression))
     return true;
   startExpression(expression);
   run();
   return expression->isCalculated();
 }
 
-// The commonest operand after a plain number: a reference to a symbol that is
-// undefined or whose definition is a number (a label, a constant), with an
-// offset. Reduced here exactly as the machine below would reduce it, without
-// its frames; every other case is left to the machine.
-bool ExpressionCalculator::calculateReference(Expression* expression) {
-  if (expression->isCalculated() || !expression->eNode()->isSymbol())
-    return false;
-  const ESNode* reference = asSymbol(expression->eNode());
-  Symbol* symbol = getExistingSymbol(*mSymtab, reference->symName()).get();
-  Expression* definition = symbol->value(reference->valueIndex());
-  if (!definition) {
-    // Stays symbolic.
-    expression->setIsCalculated(true);
+// Nearly every operand that is not a plain number is a small tree of
+// numbers and references to symbols that are undefined or defined as a
+// number (labels, constants): "L", "L+4", "L1-L2", "(L1-L2)+8". Such a tree
+// is reduced here by recursion, in the order and with the results and
+// messages of the machine below, without its work stack. Anything else (a
+// definition still to reduce, a failed or looping one, a deep tree) is left
+// to the machine.
+namespace {
+constexpr int kMaxDirectDepth = 8;
+} // namespace
+
+bool ExpressionCalculator::isDirect(const ENode* node, int depth) const {
+  switch (node->kind()) {
+  case ENode::NUMBER:
     return true;
+  case ENode::SYMBOL: {
+    const auto* reference = static_cast<const ESNode*>(node);
+    const Expression* definition =
+        getExistingSymbolValue(*mSymtab, reference->symName(), reference->valueIndex());
+    return !definition || (!definition->isFailed() && !definition->isCalculating() &&
+                           definition->eNode()->isNumber());
   }
-  if (definition->isFailed() || definition->isCalculating() || !definition->eNode()->isNumber())
-    return false;
-  // A number is its own reduction.
-  definition->setIsCalculated(true);
-  const ENNode& number = *asNumber(definition->eNode());
-  // A common symbol, or a definition that stays symbolic, leaves the
-  // reference as it is; any other number is substituted for it.
-  if (!number.getSection()->isCommon() && !staysSymbolic(number, *symbol)) {
+  case ENode::OPERATOR: {
+    const auto* op = static_cast<const EONode*>(node);
+    return depth < kMaxDirectDepth && op->left() && isDirect(op->left().get(), depth + 1) &&
+           (!op->right() || isDirect(op->right().get(), depth + 1));
+  }
+  }
+  return false;
+}
+
+ENodePtr ExpressionCalculator::reduceDirectly(const ENodePtr& node, bool& ok) {
+  ok = true;
+  switch (node->kind()) {
+  case ENode::NUMBER:
+    return node;
+  case ENode::SYMBOL: {
+    const ESNode* reference = asSymbol(node);
+    Symbol* symbol = getExistingSymbol(*mSymtab, reference->symName()).get();
+    Expression* definition = symbol->value(reference->valueIndex());
+    // Undefined: stays symbolic.
+    if (!definition)
+      return node;
+    // A number is its own reduction.
+    definition->setIsCalculated(true);
+    const ENNode& number = *asNumber(definition->eNode());
+    // A common symbol, or a definition that stays symbolic, leaves the
+    // reference as it is; any other number is substituted for it.
+    if (number.getSection()->isCommon() || staysSymbolic(number, *symbol))
+      return node;
     ENodePtr copy = CopyENodeTree(definition->eNode());
     addOffset(copy.get(), reference->offset());
-    expression->setENode(std::move(copy));
+    return copy;
   }
-  expression->setIsCalculated(true);
+  case ENode::OPERATOR: {
+    EONode* op = asOperator(node);
+    bool leftOk = true;
+    bool rightOk = true;
+    op->setLeft(reduceDirectly(op->left(), leftOk));
+    if (op->right())
+      op->setRight(reduceDirectly(op->right(), rightOk));
+    if (!leftOk || !rightOk) {
+      ok = false;
+      return node;
+    }
+    return compute(node, ok);
+  }
+  }
+  ok = false;
+  return node;
+}
+
+bool ExpressionCalculator::calculateDirectly(Expression* expression) {
+  if (expression->isCalculated() || expression->eNode()->isNumber() ||
+      !isDirect(expression->eNode().get(), 0))
+    return false;
+  // Errors of the operators are reported at the expression.
+  mExprStack.push_back(expression);
+  bool ok = true;
+  ENodePtr root = reduceDirectly(expression->eNode(), ok);
+  mExprStack.pop_back();
+  expression->setENode(std::move(root));
+  expression->setIsCalculated(ok);
   return true;
 }
 

@@ -74,9 +74,14 @@ public:
   bool setError(const EONode* operatorNode, const ENode* left, const ENode* right);
 
 private:
-  // calculate() of a lone symbol reference whose definition is absent or a
-  // number, without the work stack; false when the machine has to do it.
-  bool calculateReference(Expression* expression);
+  // calculate() of a small tree of numbers and of references to symbols
+  // that are undefined or defined as a number, by recursion instead of the
+  // work stack; false, with nothing changed, when the machine has to do it.
+  bool calculateDirectly(Expression* expression);
+  // Whether the tree under node is such a tree (depth counts from the root).
+  bool isDirect(const ENode* node, int depth) const;
+  // Reduces such a tree as the machine would; ok as the machine's.
+  ENodePtr reduceDirectly(const ENodePtr& node, bool& ok);
   // One pending piece of work. A step either leaves its result in the
   // registers below or pushes the frames that will; a continuation frame
   // sits under the frames whose result it consumes.
