@@ -222,7 +222,7 @@ bool ExpressionCalculator::calculate(Expression* expression, Section* savedSecti
   mIsPrintError = isPrintError;
   mSavedSection = savedSection;
   if (calculateDirectly(expression))
-    return true;
+    return expression->isCalculated();
   startExpression(expression);
   run();
   return expression->isCalculated();
