@@ -1,46 +1,53 @@
 #include "qx_buffer.h"
 
 #include <algorithm>
+#include <new>
 
 Buffer::Buffer(size_t size) { init(mSysEncoding, size); }
 
 Buffer::Buffer(Encoding encoding, size_t size) { init(encoding, size); }
 
 void Buffer::init(Encoding encoding, size_t size) {
-  // A fresh vector rather than assign(): a reset to a smaller size must give
-  // the old storage back.
-  std::vector<uint8_t>(size).swap(mData);
+  // The old storage goes back first, so a reset never holds both.
+  mData.reset();
+  mSize = 0;
+  if (size != 0) {
+    mData.reset(static_cast<uint8_t*>(std::calloc(size, 1)));
+    if (!mData)
+      throw std::bad_alloc();
+    mSize = size;
+  }
   mRIdx = mWIdx = mEIdx = 0;
   mEncoding = encoding;
 }
 
-void Buffer::reset(size_t size) { init(mEncoding, size ? size : mData.size()); }
+void Buffer::reset(size_t size) { init(mEncoding, size ? size : mSize); }
 
 void Buffer::setDataSize(size_t n) {
-  mEIdx = std::min(n, mData.size());
+  mEIdx = std::min(n, mSize);
   mWIdx = std::min(mWIdx, mEIdx);
 }
 
 uint8_t* Buffer::setRawData(size_t n) {
-  QX_ASSERT(n <= mData.size(), "out of buffer");
+  QX_ASSERT(n <= mSize, "out of buffer");
   mRIdx = 0;
   mWIdx = mEIdx = n;
-  return mData.data();
+  return mData.get();
 }
 
 void Buffer::addRawData(const void* bytes, size_t n) {
-  QX_ASSERT(n <= mData.size() - mWIdx, "out of buffer");
+  QX_ASSERT(n <= mSize - mWIdx, "out of buffer");
   if (n == 0)
     return; // bytes may be null for an empty copy
-  std::memcpy(mData.data() + mWIdx, bytes, n);
+  std::memcpy(mData.get() + mWIdx, bytes, n);
   mWIdx += n;
   mEIdx = std::max(mEIdx, mWIdx);
 }
 
-void Buffer::seekg(size_t pos) { mRIdx = std::min(pos, mData.size()); }
+void Buffer::seekg(size_t pos) { mRIdx = std::min(pos, mSize); }
 
 void Buffer::seekp(size_t pos) {
-  mWIdx = std::min(pos, mData.size());
+  mWIdx = std::min(pos, mSize);
   mEIdx = std::max(mEIdx, mWIdx);
 }
 
@@ -73,14 +80,14 @@ void Buffer::seekg(int32_t off, seekdir dir) {
 void Buffer::seekp(int32_t off, seekdir dir) {
   switch (dir) {
   case beg:
-    mWIdx = offsetWithin(0, off, mData.size());
+    mWIdx = offsetWithin(0, off, mSize);
     break;
   case cur:
-    mWIdx = offsetWithin(mWIdx, off, mData.size());
+    mWIdx = offsetWithin(mWIdx, off, mSize);
     break;
   case end:
     // A positive offset counts back from the capacity, not the data.
-    mWIdx = off > 0 ? offsetWithin(mData.size(), -off, mData.size()) : mData.size();
+    mWIdx = off > 0 ? offsetWithin(mSize, -off, mSize) : mSize;
     break;
   }
   mEIdx = std::max(mEIdx, mWIdx);

@@ -9,8 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "qx_endian_conversion.h"
 #include "qx_helpers.h"
@@ -18,7 +19,7 @@
 class Buffer : public EndianConversion {
 public:
   enum seekdir { beg = 0, cur = 1, end = 2 };
-  using const_iterator = std::vector<uint8_t>::const_iterator;
+  using const_iterator = const uint8_t*;
 
   // Capacity `size`, zero-filled, in the host byte order.
   explicit Buffer(size_t size);
@@ -32,19 +33,19 @@ public:
   // Applies to later reads and writes; stored bytes are not converted.
   void setDataEncoding(Encoding encoding) { mEncoding = encoding; }
 
-  size_t getSize() const { return mData.size(); }
+  size_t getSize() const { return mSize; }
   size_t getDataSize() const { return mEIdx; }
   // Bytes between the read position and the end of data; 0 when the read
   // position lies beyond the data.
   uint32_t bytesAvailable() const {
     return mRIdx < mEIdx ? static_cast<uint32_t>(mEIdx - mRIdx) : 0;
   }
-  bool canAccept(size_t n) const { return n <= mData.size() - mWIdx; }
+  bool canAccept(size_t n) const { return n <= mSize - mWIdx; }
 
-  const uint8_t* constData() const { return mData.data(); }
+  const uint8_t* constData() const { return mData.get(); }
   // The whole storage up to the capacity, not only the data.
-  const_iterator cbegin() const { return mData.cbegin(); }
-  const_iterator cend() const { return mData.cend(); }
+  const_iterator cbegin() const { return mData.get(); }
+  const_iterator cend() const { return mData.get() + mSize; }
 
   // End of data becomes `n` (at most the capacity); the write position is
   // pulled back to it when beyond.
@@ -109,11 +110,11 @@ private:
   void init(Encoding encoding, size_t size);
 
   template <typename T> Buffer& put(T value) {
-    QX_ASSERT(sizeof(T) <= mData.size() - mWIdx, "out of buffer");
+    QX_ASSERT(sizeof(T) <= mSize - mWIdx, "out of buffer");
     if constexpr (sizeof(T) > 1)
       if (mEncoding != mSysEncoding)
         convert(value);
-    std::memcpy(mData.data() + mWIdx, &value, sizeof(T));
+    std::memcpy(mData.get() + mWIdx, &value, sizeof(T));
     mWIdx += sizeof(T);
     if (mEIdx < mWIdx)
       mEIdx = mWIdx;
@@ -121,8 +122,8 @@ private:
   }
 
   template <typename T> Buffer& get(T& value) {
-    QX_ASSERT(sizeof(T) <= mData.size() - mRIdx, "out of buffer");
-    std::memcpy(&value, mData.data() + mRIdx, sizeof(T));
+    QX_ASSERT(sizeof(T) <= mSize - mRIdx, "out of buffer");
+    std::memcpy(&value, mData.get() + mRIdx, sizeof(T));
     if constexpr (sizeof(T) > 1)
       if (mEncoding != mSysEncoding)
         convert(value);
@@ -130,8 +131,16 @@ private:
     return *this;
   }
 
+  struct FreeStorage {
+    void operator()(uint8_t* p) const noexcept { std::free(p); }
+  };
+
   // Kept by every operation: mRIdx <= capacity, mWIdx <= mEIdx <= capacity.
-  std::vector<uint8_t> mData; // its length is the capacity
+  // The storage comes from calloc: a large block is fresh memory that the
+  // system hands out already zero, so it is not cleared byte by byte first
+  // and its pages are touched only where something is written.
+  std::unique_ptr<uint8_t[], FreeStorage> mData;
+  size_t mSize = 0; // the capacity
   size_t mRIdx = 0;
   size_t mWIdx = 0;
   size_t mEIdx = 0; // one past the highest byte written

@@ -26,6 +26,10 @@ public:
   // Blocks of up to this many bytes come from the pool; larger ones from the
   // system.
   static constexpr size_t kMaxBlock = 256;
+  // Bytes per chunk, which is also the chunk's alignment: one huge page of
+  // the usual size, so that where the system backs the chunk with one, a
+  // whole chunk costs one page fault instead of 512.
+  static constexpr size_t kChunkSize = 2 * 1024 * 1024;
 
   SmallPool() = default;
   SmallPool(const SmallPool&) = delete;
@@ -90,6 +94,8 @@ private:
   // A new block of the size's class from the current chunk, starting a new
   // chunk when it is used up.
   void* carve(size_t size);
+  // A fresh zero-filled chunk of kChunkSize bytes, aligned to its size.
+  static char* mapChunk();
 
   FreeBlock* freeList_[kMaxBlock / kGrain + 1] = {};
   FreeBlock* chunks_ = nullptr; // every chunk, linked through its first word

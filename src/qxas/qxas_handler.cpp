@@ -273,8 +273,12 @@ std::shared_ptr<DebugInfoProducer> Handler::checkDebugInformation(const std::str
 int Handler::make(const Options& options) {
   // The run's tables are many small objects; a process that ends right after
   // the run leaves them to the system instead of taking them apart one by
-  // one (they stay reachable, so leak checkers do not count them).
-  static std::unique_ptr<CompilationUnitData> keptAtExit;
+  // one. They are kept behind a holder that is itself never destroyed: a
+  // plain static would take them apart at exit all the same. Reachable from
+  // it, they are not counted by leak checkers. A later kept run replaces
+  // (and releases) the tables of the one before.
+  static std::unique_ptr<CompilationUnitData>& keptAtExit =
+      *new std::unique_ptr<CompilationUnitData>;
   auto tables = std::make_unique<CompilationUnitData>();
   CompilationUnitData& cuData = *tables;
   struct Release {

@@ -29,14 +29,16 @@ enum RellocationType : uint8_t {
 class Rellocation {
 public:
   Rellocation(uint32_t offset, WordPtr symName, RellocationType type)
-      : mOffset(offset), mSymName(symName), mType(type) {}
+      : mSymName(symName), mOffset(offset), mType(type) {}
   uint32_t offset() const { return mOffset; }
   WordPtr symName() const { return mSymName; }
   RellocationType type() const { return mType; }
 
 private:
-  uint32_t mOffset; // from the start of the relocated section
+  // The pointer first: offset and type then share its second 8 bytes, and an
+  // entry takes 16 bytes instead of 24.
   WordPtr mSymName; // must be in the object's symbol table
+  uint32_t mOffset; // from the start of the relocated section
   RellocationType mType;
 };
 

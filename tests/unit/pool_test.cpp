@@ -59,6 +59,34 @@ TEST(SmallPool, BlocksAreDisjointAlignedAndKeepTheirBytes) {
     pool.give(b.p, b.size);
 }
 
+// Enough blocks for several chunks: the ones carved from a new chunk must
+// not overlap those of the chunks before, and each one keeps its bytes.
+TEST(SmallPool, BlocksFromSeveralChunksStayApart) {
+  SmallPool pool;
+  const size_t sizes[] = {256, 8, 200}; // the last leaves a chunk tail too short for it
+  std::vector<std::pair<unsigned char*, size_t>> blocks;
+  size_t total = 0;
+  while (total < 3 * SmallPool::kChunkSize) {
+    const size_t size = sizes[blocks.size() % std::size(sizes)];
+    auto* p = static_cast<unsigned char*>(pool.take(size));
+    std::memset(p, static_cast<unsigned char>(blocks.size()), size);
+    blocks.emplace_back(p, size);
+    total += size;
+  }
+  std::vector<std::pair<uintptr_t, uintptr_t>> ranges;
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    const auto [p, size] = blocks[i];
+    for (size_t j = 0; j < size; ++j)
+      ASSERT_EQ(p[j], static_cast<unsigned char>(i)) << "block " << i;
+    ranges.emplace_back(reinterpret_cast<uintptr_t>(p), reinterpret_cast<uintptr_t>(p) + size);
+  }
+  std::sort(ranges.begin(), ranges.end());
+  for (size_t i = 1; i < ranges.size(); ++i)
+    ASSERT_LE(ranges[i - 1].second, ranges[i].first);
+  for (const auto& [p, size] : blocks)
+    pool.give(p, size);
+}
+
 struct Counted {
   QX_POOL_ALLOCATED
   explicit Counted(int& live_) : live(live_) { ++live; }
