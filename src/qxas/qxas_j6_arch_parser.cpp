@@ -51,8 +51,8 @@ void J6ArchParser::parseArgAndImmCommand(const ArchCommandPtr& cmd) {
   imm->setWidth(0);
   cmd->addArgument(imm);
   isNewLine();
-  if (auto* value = dynamic_cast<J6ArchCommandVArgument*>(imm.get()))
-    checkImmediate(value->expr());
+  if (imm->kind() == ArchCommandArgument::akVALUE)
+    checkImmediate(static_cast<J6ArchCommandVArgument&>(*imm).expr());
 }
 
 void J6ArchParser::checkImmediate(Expression* expr) {
