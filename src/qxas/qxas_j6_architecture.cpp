@@ -235,8 +235,10 @@ void J6Architecture::fillTextSectionImage(Section* sec, SectionImage* secImg, Sy
         const ArchCommand& cmd = **it;
         if (cmd.name() == complete)
           continue; // consumed by the command before it, or an empty paragraph's
-        const Command* command = dynamic_cast<const Command*>(getInstruction(cmd.name()));
-        QX_ASSERT(command != nullptr, "unknown j6 command");
+        const Instruction* instruction = getInstruction(cmd.name());
+        QX_ASSERT(instruction && instruction->kind() == Instruction::ikCOMMAND,
+                  "unknown j6 command");
+        const Command* command = static_cast<const Command*>(instruction);
         const Instruction::Tag tag = command->tag();
         const bool immediateForm = tag == Instruction::CMD_ARG_AND_IMM;
 
