@@ -84,11 +84,21 @@ private:
 // word unless the target sets its width to 0 before adding it.
 class ArchCommandVArgument : public ArchCommandArgument {
 public:
-  ArchCommandVArgument(ExpressionPtr expr, int8_t view);
+  ArchCommandVArgument(ExpressionPtr expr, int8_t view)
+      : ArchCommandVArgument(0, std::move(expr), view) {}
   Expression* expr() const { return mExpr.get(); }
   // "<EXP:" expression "; VIEW:" view ">"
   std::ostream& print(std::ostream& out) const override;
 
+protected:
+  // For a target whose value forms carry a number beside the expression,
+  // such as a base register; the target's class gives it a meaning.
+  ArchCommandVArgument(uint32_t number, ExpressionPtr expr, int8_t view);
+  uint32_t number() const { return mNumber; }
+
 private:
+  // Declared first: it fills the padding after the base's fields, which
+  // keeps the object at 24 bytes.
+  uint32_t mNumber;
   ExpressionPtr mExpr; // never null
 };
