@@ -19,6 +19,7 @@ public:
 
   // width is the base width: the target's command width, 0 for "complete".
   ArchCommand(const Location& location, WordPtr name, uint32_t width, uint32_t index);
+  ~ArchCommand();
   ArchCommand(const ArchCommand&) = delete;
   ArchCommand& operator=(const ArchCommand&) = delete;
 
@@ -34,8 +35,8 @@ public:
   // Appends and adds the argument's width, which must be final by now.
   void addArgument(ArchCommandArgumentPtr arg);
 
-  size_t argumentCount() const { return mMoreArgs ? mMoreArgs->size() : inlineCount(); }
-  const_iterator begin() const { return mMoreArgs ? mMoreArgs->data() : mInlineArgs; }
+  size_t argumentCount() const { return mSpilled ? mMoreArgs.size() : mInlineCount; }
+  const_iterator begin() const { return mSpilled ? mMoreArgs.data() : mInlineArgs; }
   const_iterator end() const { return begin() + argumentCount(); }
   const_iterator cbegin() const { return begin(); }
   const_iterator cend() const { return end(); }
@@ -43,20 +44,21 @@ public:
 private:
   // A J6 command takes at most two arguments: they are kept in the command
   // itself, which saves a list allocation per command. A command with more
-  // keeps them all in mMoreArgs.
+  // keeps them all in mMoreArgs instead.
   static constexpr size_t kInlineArgs = 2;
-
-  // The inline arguments fill from the front and are never null.
-  size_t inlineCount() const { return mInlineArgs[1] ? 2 : mInlineArgs[0] ? 1 : 0; }
 
   const Location mLocation;
   const WordPtr mName;
-  uint32_t mWidth;
   const uint32_t mIndex;
-  ArchCommandArgumentPtr mInlineArgs[kInlineArgs];
-  // Every argument once there are more than kInlineArgs; the inline slots
-  // are empty then.
-  std::unique_ptr<std::vector<ArchCommandArgumentPtr>> mMoreArgs;
+  // The small fields share eight bytes with mIndex, so that a J6 command
+  // takes 64 bytes.
+  uint16_t mWidth;
+  uint8_t mInlineCount = 0; // arguments in mInlineArgs
+  bool mSpilled = false;    // mMoreArgs is the active member
+  union {
+    ArchCommandArgumentPtr mInlineArgs[kInlineArgs];
+    std::vector<ArchCommandArgumentPtr> mMoreArgs;
+  };
 };
 
 using ArchCommandPtr = std::shared_ptr<ArchCommand>;
