@@ -38,7 +38,8 @@ private:
   // Warns when the parse-time value of a shift count exceeds 6 bits.
   void checkImmediate(Expression* expr);
 
-  // Every switchboard distance and register number fits below this bound.
+  // Distances within the switchboard space and register numbers lie below
+  // this bound; a larger number, always an error, gets an object of its own.
   static constexpr uint32_t kSharedNumbers = 64;
   // The shared number arguments by view and number, made when first needed.
   ArchCommandArgumentPtr mNumberArguments[cavREGISTER + 1][kSharedNumbers];
