@@ -15,18 +15,18 @@
 
 class ArchCommand {
 public:
-  using const_iterator = std::vector<ArchCommandArgumentPtr>::const_iterator;
+  using const_iterator = const ArchCommandArgumentPtr*;
 
   // width is the base width: the target's command width, 0 for "complete".
   ArchCommand(const Location& location, WordPtr name, uint32_t width, uint32_t index);
-  virtual ~ArchCommand() = default;
+  ~ArchCommand();
   ArchCommand(const ArchCommand&) = delete;
   ArchCommand& operator=(const ArchCommand&) = delete;
 
   // Bytes in the section: the base width plus the arguments' widths.
-  virtual uint32_t width() const { return mWidth; }
+  uint32_t width() const { return mWidth; }
   // The mnemonic, a space, then the arguments separated by ", ".
-  virtual std::ostream& print(std::ostream& out) const;
+  std::ostream& print(std::ostream& out) const;
 
   const Location& location() const { return mLocation; }
   WordPtr name() const { return mName; }
@@ -35,18 +35,30 @@ public:
   // Appends and adds the argument's width, which must be final by now.
   void addArgument(ArchCommandArgumentPtr arg);
 
-  size_t argumentCount() const { return mArgs.size(); }
-  const_iterator begin() const { return mArgs.cbegin(); }
-  const_iterator end() const { return mArgs.cend(); }
-  const_iterator cbegin() const { return mArgs.cbegin(); }
-  const_iterator cend() const { return mArgs.cend(); }
+  size_t argumentCount() const { return mSpilled ? mMoreArgs.size() : mInlineCount; }
+  const_iterator begin() const { return mSpilled ? mMoreArgs.data() : mInlineArgs; }
+  const_iterator end() const { return begin() + argumentCount(); }
+  const_iterator cbegin() const { return begin(); }
+  const_iterator cend() const { return end(); }
 
 private:
+  // A J6 command takes at most two arguments: they are kept in the command
+  // itself, which saves a list allocation per command. A command with more
+  // keeps them all in mMoreArgs instead.
+  static constexpr size_t kInlineArgs = 2;
+
   const Location mLocation;
   const WordPtr mName;
-  uint32_t mWidth;
   const uint32_t mIndex;
-  std::vector<ArchCommandArgumentPtr> mArgs;
+  // The small fields share eight bytes with mIndex, so that a J6 command
+  // takes 64 bytes.
+  uint16_t mWidth;
+  uint8_t mInlineCount = 0; // arguments in mInlineArgs
+  bool mSpilled = false;    // mMoreArgs is the active member
+  union {
+    ArchCommandArgumentPtr mInlineArgs[kInlineArgs];
+    std::vector<ArchCommandArgumentPtr> mMoreArgs;
+  };
 };
 
 using ArchCommandPtr = std::shared_ptr<ArchCommand>;

@@ -13,7 +13,7 @@ std::ostream& ArchCommandNumberArgument::print(std::ostream& out) const {
 }
 
 ArchCommandRefArgument::ArchCommandRefArgument(std::shared_ptr<ArchCommand> ref, int8_t view)
-    : ArchCommandArgument(view), mRef(std::move(ref)) {
+    : ArchCommandArgument(akREF, view, 0), mRef(std::move(ref)) {
   assert(mRef && "null pointer command reference");
 }
 
@@ -22,8 +22,8 @@ std::ostream& ArchCommandRefArgument::print(std::ostream& out) const {
              << '>';
 }
 
-ArchCommandVArgument::ArchCommandVArgument(ExpressionPtr expr, int8_t view)
-    : ArchCommandArgument(view, 4), mExpr(std::move(expr)) {
+ArchCommandVArgument::ArchCommandVArgument(uint32_t number, ExpressionPtr expr, int8_t view)
+    : ArchCommandArgument(akVALUE, view, 4), mNumber(number), mExpr(std::move(expr)) {
   assert(mExpr && "null pointer expression");
 }
 

@@ -6,6 +6,7 @@
 
 #include "qxas_expression.h"
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -14,26 +15,41 @@ class ArchCommand;
 
 class ArchCommandArgument {
 public:
-  explicit ArchCommandArgument(int8_t view) : mWidth(0), mView(view) {}
-  ArchCommandArgument(int8_t view, uint32_t width) : mWidth(width), mView(view) {}
+  // Which of the kinds below an argument is, so that the checks and the
+  // encoder tell them apart without a dynamic_cast per operand. A target's
+  // classes keep the kind of the base they derive from.
+  enum Kind : uint8_t { akINVALID, akNUMBER, akREF, akVALUE };
+
+  explicit ArchCommandArgument(int8_t view) : ArchCommandArgument(akINVALID, view, 0) {}
   virtual ~ArchCommandArgument() = default;
   ArchCommandArgument(const ArchCommandArgument&) = delete;
   ArchCommandArgument& operator=(const ArchCommandArgument&) = delete;
 
   // Bytes the argument adds to its command: 0, or 4 for a value word.
-  virtual uint32_t width() const { return mWidth; }
+  uint32_t width() const { return mWidth; }
   // Only before the argument is added: the command takes the width then.
-  virtual void setWidth(uint32_t width) { mWidth = width; }
+  void setWidth(uint32_t width) {
+    assert(width <= UINT8_MAX && "argument width out of range");
+    mWidth = static_cast<uint8_t>(width);
+  }
   // "<INVALID_ARGUMENT>"
   virtual std::ostream& print(std::ostream& out) const;
 
+  Kind kind() const { return mKind; }
   // How the argument was written; the values belong to the target, 0 is
   // invalid.
   int8_t view() const { return mView; }
 
+protected:
+  ArchCommandArgument(Kind kind, int8_t view, uint32_t width)
+      : mKind(kind), mView(view), mWidth(static_cast<uint8_t>(width)) {}
+
 private:
-  uint32_t mWidth;
+  // Three bytes after the vtable pointer: a derived class's first member of
+  // up to four bytes fits in the rest of the object's first sixteen.
+  Kind mKind;
   int8_t mView;
+  uint8_t mWidth;
 };
 
 using ArchCommandArgumentPtr = std::shared_ptr<ArchCommandArgument>;
@@ -43,7 +59,7 @@ using ArchCommandArgumentPtr = std::shared_ptr<ArchCommandArgument>;
 class ArchCommandNumberArgument : public ArchCommandArgument {
 public:
   ArchCommandNumberArgument(uint32_t number, int8_t view)
-      : ArchCommandArgument(view), mNumber(number) {}
+      : ArchCommandArgument(akNUMBER, view, 0), mNumber(number) {}
   uint32_t number() const { return mNumber; }
   // "<NUM:5; VIEW:0>"
   std::ostream& print(std::ostream& out) const override;
@@ -68,11 +84,21 @@ private:
 // word unless the target sets its width to 0 before adding it.
 class ArchCommandVArgument : public ArchCommandArgument {
 public:
-  ArchCommandVArgument(ExpressionPtr expr, int8_t view);
+  ArchCommandVArgument(ExpressionPtr expr, int8_t view)
+      : ArchCommandVArgument(0, std::move(expr), view) {}
   Expression* expr() const { return mExpr.get(); }
   // "<EXP:" expression "; VIEW:" view ">"
   std::ostream& print(std::ostream& out) const override;
 
+protected:
+  // For a target whose value forms carry a number beside the expression,
+  // such as a base register; the target's class gives it a meaning.
+  ArchCommandVArgument(uint32_t number, ExpressionPtr expr, int8_t view);
+  uint32_t number() const { return mNumber; }
+
 private:
+  // Declared first: it fills the padding after the base's fields, which
+  // keeps the object at 24 bytes.
+  uint32_t mNumber;
   ExpressionPtr mExpr; // never null
 };

@@ -38,10 +38,10 @@ std::ostream& J6ArchCommandVArgument::print(std::ostream& out) const {
     expr()->print(out << "[ ");
     return out << std::dec << " ]";
   case cavDIRECT_REGISTER_EXP:
-    expr()->print(out << '#' << std::dec << mNumber << ", ");
+    expr()->print(out << '#' << std::dec << number() << ", ");
     return out << std::dec;
   case cavDM_REGISTER_EXP:
-    expr()->print(out << "[ #" << std::dec << mNumber << ", ");
+    expr()->print(out << "[ #" << std::dec << number() << ", ");
     return out << std::dec << " ]";
   default:
     return ArchCommandVArgument::print(out);

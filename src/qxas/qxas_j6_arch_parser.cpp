@@ -24,7 +24,7 @@ int8_t switchboardView(bool isDM) { return isDM ? cavDM_SWITCHBOARD : cavDIRECT_
 // command1: mnemonic operand
 void J6ArchParser::parseOneArgCommand(const ArchCommandPtr& cmd) {
   // The first field of a one-operand command is always empty.
-  cmd->addArgument(MakePooledShared<J6ArchCommandNumberArgument>(0, cavDIRECT_SWITCHBOARD));
+  cmd->addArgument(numberArgument(0, cavDIRECT_SWITCHBOARD));
   cmd->addArgument(parseSecondArgument(true));
   isNewLine();
 }
@@ -51,8 +51,8 @@ void J6ArchParser::parseArgAndImmCommand(const ArchCommandPtr& cmd) {
   imm->setWidth(0);
   cmd->addArgument(imm);
   isNewLine();
-  if (auto* value = dynamic_cast<J6ArchCommandVArgument*>(imm.get()))
-    checkImmediate(value->expr());
+  if (imm->kind() == ArchCommandArgument::akVALUE)
+    checkImmediate(static_cast<J6ArchCommandVArgument&>(*imm).expr());
 }
 
 void J6ArchParser::checkImmediate(Expression* expr) {
@@ -107,7 +107,7 @@ ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
     } else {
       mCuData->messageList.addError(
           mLook->location(), "undefined paragraph command number label '" + lookText() + "'");
-      arg = MakePooledShared<J6ArchCommandNumberArgument>(0, view);
+      arg = numberArgument(0, view);
     }
   } else if (number && tag() == Token::TAG_NUMBER && !number->isReal() && !number->isLiteral() &&
              number->value() >= 0) {
@@ -115,12 +115,12 @@ ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
     // that looks valid.
     const uint32_t distance =
         number->value() > int64_t(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(number->value());
-    arg = MakePooledShared<J6ArchCommandNumberArgument>(distance, view);
+    arg = numberArgument(distance, view);
   } else {
     mCuData->messageList.addError(mLook->location(),
                                   std::string("expected integer absolute number after '") +
                                       char(sPrefix) + "', got '" + lookText() + "'");
-    arg = MakePooledShared<J6ArchCommandNumberArgument>(0, view);
+    arg = numberArgument(0, view);
   }
   // The end of the line belongs to the statement: stepping past it would
   // read the next line's first token as part of this one.
@@ -132,8 +132,8 @@ ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
 // register: "#" (name | number)
 ArchCommandArgumentPtr J6ArchParser::parseRegisterArgument() {
   if (const ArchRegister* reg = parseAndGetRegisterArgument())
-    return MakePooledShared<J6ArchCommandNumberArgument>(reg->number(), cavREGISTER);
-  return MakePooledShared<J6ArchCommandNumberArgument>(0, cavINVALID);
+    return numberArgument(reg->number(), cavREGISTER);
+  return numberArgument(0, cavINVALID);
 }
 
 // vfield: register [ "," ] expression | expression
@@ -150,7 +150,7 @@ ArchCommandArgumentPtr J6ArchParser::parseVField(bool isDM) {
     }
     if (!reg) {
       move('\n');
-      return MakePooledShared<J6ArchCommandNumberArgument>(0, cavINVALID);
+      return numberArgument(0, cavINVALID);
     }
     if (tag() == ',')
       move();
@@ -186,6 +186,16 @@ ArchCommandArgumentPtr J6ArchParser::parseSecondArgument(bool enableSB) {
     moven(']');
   }
   return arg;
+}
+
+ArchCommandArgumentPtr J6ArchParser::numberArgument(uint32_t number, int8_t view) {
+  assert(view >= cavINVALID && view <= cavREGISTER && "no number view");
+  if (number >= kSharedNumbers)
+    return MakePooledShared<J6ArchCommandNumberArgument>(number, view);
+  ArchCommandArgumentPtr& shared = mNumberArguments[view][number];
+  if (!shared)
+    shared = MakePooledShared<J6ArchCommandNumberArgument>(number, view);
+  return shared;
 }
 
 ArchCommandArgumentPtr J6ArchParser::createCommandVArgument(uint32_t number, ExpressionPtr expr,

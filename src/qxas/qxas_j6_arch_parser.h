@@ -6,6 +6,9 @@
 #pragma once
 
 #include "qxas_arch_parser.h"
+#include "qxas_j6_arch_command_argument.h"
+
+#include <cstdint>
 
 class J6ArchParser : public ArchParser {
 public:
@@ -26,7 +29,18 @@ protected:
   // expression could not be parsed (expr null).
   ArchCommandArgumentPtr createCommandVArgument(uint32_t number, ExpressionPtr expr, int8_t view);
 
+  // A number argument (views cavINVALID to cavREGISTER). Arguments do not
+  // change once made, so all commands share one object per small number and
+  // view rather than each making its own.
+  ArchCommandArgumentPtr numberArgument(uint32_t number, int8_t view);
+
 private:
   // Warns when the parse-time value of a shift count exceeds 6 bits.
   void checkImmediate(Expression* expr);
+
+  // Distances within the switchboard space and register numbers lie below
+  // this bound; a larger number, always an error, gets an object of its own.
+  static constexpr uint32_t kSharedNumbers = 64;
+  // The shared number arguments by view and number, made when first needed.
+  ArchCommandArgumentPtr mNumberArguments[cavREGISTER + 1][kSharedNumbers];
 };

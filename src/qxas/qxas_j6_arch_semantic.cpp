@@ -55,9 +55,9 @@ void J6ArchSemantic::checkTextSection(Section* sec) {
 void J6ArchSemantic::checkCommandArgs(const ArchCommand& cmd) {
   const uint32_t i = cmd.index();
   for (const ArchCommandArgumentPtr& arg : cmd) {
-    if (const auto* numArg = dynamic_cast<const J6ArchCommandNumberArgument*>(arg.get())) {
-      const uint32_t n = numArg->number();
-      switch (numArg->view()) {
+    if (arg->kind() == ArchCommandArgument::akNUMBER) {
+      const uint32_t n = static_cast<const ArchCommandNumberArgument&>(*arg).number();
+      switch (arg->view()) {
       case cavDIRECT_SWITCHBOARD:
       case cavDM_SWITCHBOARD:
         if (n > mSwitchboardSpace) {
@@ -82,9 +82,10 @@ void J6ArchSemantic::checkCommandArgs(const ArchCommand& cmd) {
         assert(false && "invalid switchboard argument");
         break;
       }
-    } else if (const auto* refArg = dynamic_cast<const J6ArchCommandRefArgument*>(arg.get())) {
+    } else if (arg->kind() == ArchCommandArgument::akREF) {
+      const ArchCommand& marked = *static_cast<const ArchCommandRefArgument&>(*arg).ref();
       // A reference by mark is not checked for a result.
-      if (int64_t(i) - int64_t(refArg->ref()->index()) > int64_t(mSwitchboardSpace))
+      if (int64_t(i) - int64_t(marked.index()) > int64_t(mSwitchboardSpace))
         mMessageList->addError(cmd.location(), "switchboard reference is out of range");
     }
     // Value arguments and unparsable ones: nothing to check.

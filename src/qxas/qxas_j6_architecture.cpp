@@ -235,8 +235,10 @@ void J6Architecture::fillTextSectionImage(Section* sec, SectionImage* secImg, Sy
         const ArchCommand& cmd = **it;
         if (cmd.name() == complete)
           continue; // consumed by the command before it, or an empty paragraph's
-        const Command* command = dynamic_cast<const Command*>(getInstruction(cmd.name()));
-        QX_ASSERT(command != nullptr, "unknown j6 command");
+        const Instruction* instruction = getInstruction(cmd.name());
+        QX_ASSERT(instruction && instruction->kind() == Instruction::ikCOMMAND,
+                  "unknown j6 command");
+        const Command* command = static_cast<const Command*>(instruction);
         const Instruction::Tag tag = command->tag();
         const bool immediateForm = tag == Instruction::CMD_ARG_AND_IMM;
 
@@ -249,13 +251,20 @@ void J6Architecture::fillTextSectionImage(Section* sec, SectionImage* secImg, Sy
         for (const ArchCommandArgumentPtr& argument : cmd) {
           QX_ASSERT(placed < 2, "invalid paragraph command argument: too many arguments");
           const int8_t view = argument->view();
-          if (auto* ref = dynamic_cast<const J6ArchCommandRefArgument*>(argument.get())) {
+          switch (argument->kind()) {
+          case ArchCommandArgument::akREF:
             QX_ASSERT(!valuePlaced, "invalid paragraph command argument after a value");
-            fields[placed] = cmd.index() - ref->ref()->index();
-          } else if (auto* number = dynamic_cast<const J6ArchCommandNumberArgument*>(argument.get())) {
+            fields[placed] =
+                cmd.index() - static_cast<const ArchCommandRefArgument&>(*argument).ref()->index();
+            break;
+          case ArchCommandArgument::akNUMBER:
             QX_ASSERT(!valuePlaced, "invalid paragraph command argument after a value");
-            fields[placed] = number->number();
-          } else if (auto* value = dynamic_cast<const J6ArchCommandVArgument*>(argument.get())) {
+            fields[placed] = static_cast<const ArchCommandNumberArgument&>(*argument).number();
+            break;
+          case ArchCommandArgument::akVALUE: {
+            // The J6 parser makes every argument of a J6 run.
+            assert(dynamic_cast<const J6ArchCommandVArgument*>(argument.get()));
+            const auto* value = static_cast<const J6ArchCommandVArgument*>(argument.get());
             if (immediateForm) {
               QX_ASSERT(placed == 1 && view == cavDIRECT_EXP,
                         "invalid paragraph command argument: immediate");
@@ -265,8 +274,11 @@ void J6Architecture::fillTextSectionImage(Section* sec, SectionImage* secImg, Sy
               values[placed] = value;
             }
             valuePlaced = true;
-          } else {
+            break;
+          }
+          default:
             QX_ASSERT(false, "invalid paragraph command argument");
+            break;
           }
           kinds[placed] = fieldKind(view);
           ++placed;

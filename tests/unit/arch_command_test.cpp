@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class Commands : public ModelFixture, public testing::Test {
@@ -33,6 +35,25 @@ TEST_F(Commands, WidthIsBaseWidthPlusArguments) {
     cmd->addArgument(c.b);
     EXPECT_EQ(cmd->width(), c.width);
     EXPECT_EQ(cmd->argumentCount(), 2u);
+  }
+}
+
+// A command keeps its first arguments in itself and moves them all to a list
+// when more come: every count must keep the arguments in order, contiguous,
+// with the width of all of them.
+TEST_F(Commands, AnyNumberOfArgumentsStaysInOrder) {
+  for (size_t count = 0; count <= 5; ++count) {
+    ArchCommandPtr cmd = command("add_l");
+    std::vector<ArchCommandArgumentPtr> added;
+    for (size_t k = 0; k < count; ++k) {
+      added.push_back(k % 2 ? value(int64_t(k)) : switchboard(uint32_t(k)));
+      cmd->addArgument(added.back());
+    }
+    EXPECT_EQ(cmd->argumentCount(), count);
+    ASSERT_EQ(size_t(cmd->end() - cmd->begin()), count);
+    for (size_t k = 0; k < count; ++k)
+      EXPECT_EQ(cmd->begin()[k], added[k]) << count << " arguments, #" << k;
+    EXPECT_EQ(cmd->width(), 4 + 4 * (count / 2)) << count << " arguments";
   }
 }
 
