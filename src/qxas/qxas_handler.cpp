@@ -85,7 +85,8 @@ void Handler::calculateSectionExpressions(CompilationUnitData* cuData) {
         case dkCOMMAND:
           for (const ArchCommandPtr& command : static_cast<const CommandData&>(*item))
             for (const ArchCommandArgumentPtr& argument : *command)
-              if (auto* value = dynamic_cast<ArchCommandVArgument*>(argument.get())) {
+              if (argument->kind() == ArchCommandArgument::akVALUE) {
+                auto* value = static_cast<ArchCommandVArgument*>(argument.get());
                 // An operand without a value word is an immediate inside the
                 // command word: it can take no relocation, so it must come out
                 // a plain number.
