@@ -8,24 +8,27 @@
 Symbol::Symbol(WordPtr name) : mName(name) { assert(name && "null pointer symbol name"); }
 
 Expression* Symbol::value() const {
-  return mMoreValues.empty() ? mFirstValue.get() : mMoreValues.back().get();
+  return moreCount() == 0 ? mFirstValue.get() : mMoreValues->back().get();
 }
 
 Expression* Symbol::value(uint64_t index) const {
-  assert(index <= mMoreValues.size() && "invalid index for symbol value");
+  assert(index <= moreCount() && "invalid index for symbol value");
   if (index == 0)
     return mFirstValue.get();
-  return index <= mMoreValues.size() ? mMoreValues[index - 1].get() : nullptr;
+  return index <= moreCount() ? (*mMoreValues)[index - 1].get() : nullptr;
 }
 
 void Symbol::setValue(ExpressionPtr expression) {
   assert(expression && "invalid expression for symbol value");
-  if (mMoreValues.empty() && !mFirstValue)
+  if (moreCount() == 0 && !mFirstValue) {
     mFirstValue = std::move(expression);
-  else if (!mMoreValues.empty() && !mMoreValues.back())
-    mMoreValues.back() = std::move(expression);
-  else
-    mMoreValues.push_back(std::move(expression));
+  } else if (moreCount() != 0 && !mMoreValues->back()) {
+    mMoreValues->back() = std::move(expression);
+  } else {
+    if (!mMoreValues)
+      mMoreValues = std::make_unique<std::vector<ExpressionPtr>>();
+    mMoreValues->push_back(std::move(expression));
+  }
 }
 
 bool Symbol::isLocal() const {

@@ -42,7 +42,7 @@ public:
   // The definition at index, which may be null; index <= valueIndex().
   Expression* value(uint64_t index) const;
   // Index of the current definition: what a reference parsed now records.
-  uint64_t valueIndex() const { return mMoreValues.size(); }
+  uint64_t valueIndex() const { return moreCount(); }
   // Fills the current definition when it is empty, else appends a new one.
   // Earlier definitions never change.
   void setValue(ExpressionPtr expression);
@@ -55,16 +55,19 @@ public:
   bool isLocal() const;
 
 private:
+  size_t moreCount() const { return mMoreValues ? mMoreValues->size() : 0; }
+
   const WordPtr mName;
   bool mIsConstant = false;
   bool mIsReferenced = false;
   SymbolBind mBind = sbNONE;
   SymbolType mType = SymbolType::stNONE;
   // Definition 0 is held apart: most symbols are defined once, and this
-  // spares them a list allocation. Definitions 1.. follow in mMoreValues.
+  // spares them a list, which is made with the second definition (a symbol
+  // is small: there is one per label). Definitions 1.. follow in mMoreValues.
   // Only the last definition may be empty.
   ExpressionPtr mFirstValue;
-  std::vector<ExpressionPtr> mMoreValues;
+  std::unique_ptr<std::vector<ExpressionPtr>> mMoreValues;
   ExpressionPtr mSize;
 };
 
