@@ -47,6 +47,47 @@ constexpr std::array<uint8_t, 384> makeClassTable() {
 }
 constexpr std::array<uint8_t, 384> kClass = makeClassTable();
 
+// What scan() does with a token's first character: one table look-up and one
+// jump for all of them.
+enum StartKind : uint8_t {
+  skSINGLE, // a one-character token
+  skLETTER,
+  skDIGIT,
+  skOPERATOR, // may start a two-character operator
+  skSLASH,
+  skSEMICOLON,
+  skQUOTE,
+  skAPOSTROPHE,
+  skBACKSLASH,
+  skEND_OF_DATA,
+  skEND_OF_ERROR,
+  skEND_OF_FILE,
+};
+
+// Indexed by value + 256, like the class table.
+constexpr std::array<uint8_t, 384> makeStartTable() {
+  std::array<uint8_t, 384> table{};
+  auto set = [&table](int c, uint8_t kind) { table[c + 256] = kind; };
+  for (int c = -128; c < 128; ++c) {
+    if (kClass[c + 256] & ccLETTER)
+      set(c, skLETTER);
+    else if (kClass[c + 256] & ccDIGIT)
+      set(c, skDIGIT);
+  }
+  for (char c : {'!', '&', '|', '+', '=', ':', '<', '>'})
+    set(c, skOPERATOR);
+  set('/', skSLASH);
+  set(';', skSEMICOLON);
+  set('"', skQUOTE);
+  set('\'', skAPOSTROPHE);
+  set('\\', skBACKSLASH);
+  set(Reader::END_OF_DATA, skEND_OF_DATA);
+  set(Reader::END_OF_ERROR, skEND_OF_ERROR);
+  set(Reader::END_OF_FILE, skEND_OF_FILE);
+  return table;
+}
+constexpr std::array<uint8_t, 384> kStart = makeStartTable();
+
 inline bool is(int c, uint8_t cls) { return (kClass[static_cast<size_t>(c + 256)] & cls) != 0; }
 // Predicates as function objects, so that the reader's bulk loops inline them.
 template <uint8_t Classes> struct InClass {
@@ -150,13 +191,25 @@ void Lexer::fileInserted() {
   isLastNewLineReturned_ = false;
 }
 
+// Whether the word is spelt `name`. Spellings are short: a loop beats a
+// call of memcmp.
+static inline bool isSpelt(WordPtr word, std::string_view name) {
+  const std::string& text = word->text();
+  if (text.size() != name.size())
+    return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (text[i] != name[i])
+      return false;
+  return true;
+}
+
 inline WordPtr Lexer::intern(std::string_view name) {
   const uint32_t hash = WordMap::hash(name);
-  WordPtr& cached = wordCache_[hash & (kWordCacheSize - 1)];
-  if (cached && cached->text() == name)
-    return cached;
-  cached = wordMap_.get(name, hash);
-  return cached;
+  CachedWord& cached = wordCache_[hash & (kWordCacheSize - 1)];
+  if (cached.word && cached.hash == hash && isSpelt(cached.word, name))
+    return cached.word;
+  cached = CachedWord{wordMap_.get(name, hash), hash};
+  return cached.word;
 }
 
 inline TokenPtr Lexer::makeToken(int tag, const Location& loc) {
@@ -211,12 +264,22 @@ TokenPtr Lexer::makeString(const std::string& text, const Location& loc) {
 }
 
 inline void Lexer::skipBlanks() {
-  // Most gaps are one blank; longer runs (indentation) go in one step.
-  if (isBlank(cs->look)) {
-    getChar();
-    if (isBlank(cs->look))
-      takeWhile(isBlank, text_);
+  if (!isBlank(cs->look))
+    return;
+  // Within the block in one step; a run that reaches the block's end goes on
+  // character by character.
+  if (const char* p = cursor()) {
+    const char* q = p + 1;
+    while (isBlank(*q))
+      ++q;
+    if (q != blockEnd()) {
+      moveTo(q);
+      return;
+    }
   }
+  do
+    getChar();
+  while (isBlank(cs->look));
 }
 
 void Lexer::skipLineComment() { skipToNewLine(); }
@@ -265,15 +328,20 @@ TokenPtr Lexer::scan() {
     const Location& at = cs->location;
     const Location loc(at.throughLine, at.file, at.line, at.col);
     const int c = cs->look;
-    switch (c) {
-    case '!':
-    case '&':
-    case '|':
-    case '+':
-    case '=':
-    case ':':
-    case '<':
-    case '>': {
+    switch (kStart[static_cast<size_t>(c + 256)]) {
+    case skSINGLE:
+      getChar();
+      return makeToken(c, loc);
+    case skLETTER: {
+      bool replaced = false;
+      TokenPtr token = scanIdentifier(loc, replaced);
+      if (replaced)
+        continue;
+      return token;
+    }
+    case skDIGIT:
+      return scanNumber(loc);
+    case skOPERATOR: {
       getChar();
       // Two-character operators, written without a blank between them.
       for (const TwoCharOperator& op : kTwoCharOperators)
@@ -283,7 +351,7 @@ TokenPtr Lexer::scan() {
         }
       return makeToken(c, loc);
     }
-    case '/':
+    case skSLASH:
       getChar();
       if (cs->look == '*') {
         getChar();
@@ -295,14 +363,14 @@ TokenPtr Lexer::scan() {
         continue;
       }
       return makeToken('/', loc);
-    case ';':
+    case skSEMICOLON:
       skipLineComment();
       continue;
-    case '"':
+    case skQUOTE:
       return scanString(loc);
-    case '\'':
+    case skAPOSTROPHE:
       return scanLiteral(loc);
-    case '\\':
+    case skBACKSLASH:
       // A backslash, carriage returns and a newline join two lines.
       getChar();
       while (cs->look == '\r')
@@ -312,14 +380,14 @@ TokenPtr Lexer::scan() {
         continue;
       }
       return makeToken('\\', loc);
-    case END_OF_DATA:
+    case skEND_OF_DATA:
       return makeToken(Token::TAG_EOD, loc);
-    case END_OF_ERROR:
+    case skEND_OF_ERROR:
       // The source cannot be read on: report it and end it like a file.
       messageList_.addError(loc, isError() ? lastError() : "can't read data from file");
       cs->look = END_OF_FILE;
       [[fallthrough]];
-    case END_OF_FILE:
+    case skEND_OF_FILE:
       if (!isLastNewLineReturned_) {
         isLastNewLineReturned_ = true;
         return makeToken('\n', loc);
@@ -334,18 +402,6 @@ TokenPtr Lexer::scan() {
         }
       }
       return makeToken(Token::TAG_EOF, loc);
-    default:
-      if (is(c, ccLETTER)) {
-        bool replaced = false;
-        TokenPtr token = scanIdentifier(loc, replaced);
-        if (replaced)
-          continue;
-        return token;
-      }
-      if (is(c, ccDIGIT))
-        return scanNumber(loc);
-      getChar();
-      return makeToken(c, loc);
     }
   }
 }
@@ -411,6 +467,17 @@ template <int Radix> static uint64_t digitsValue(std::string_view digits) {
 TokenPtr Lexer::scanNumber(const Location& loc) {
   int c = cs->look;
   if (c != '0') {
+    // Within the block, the digits are scanned and valued in one pass.
+    if (const char* p = cursor()) {
+      uint64_t value = static_cast<uint64_t>(c - '0');
+      const char* q = p + 1;
+      for (; isDigit(*q); ++q)
+        value = value * 10 + static_cast<uint64_t>(*q - '0');
+      if (q != blockEnd()) {
+        moveTo(q);
+        return makeNumber(static_cast<int64_t>(value), cvDECIMAL, loc);
+      }
+    }
     const uint64_t value = digitsValue<10>(takeWhile(isDigit, text_));
     return makeNumber(static_cast<int64_t>(value), cvDECIMAL, loc);
   }
