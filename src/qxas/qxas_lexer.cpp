@@ -17,6 +17,8 @@ enum CharClass : uint8_t {
   ccHEX = 8,
   ccOCTAL = 16,
   ccBINARY = 32,
+  ccSTRING_PLAIN = 64, // stands for itself in a string: no quote, backslash,
+                       // newline or zero byte
 };
 
 // Classes of every value the reader delivers, markers included, indexed by
@@ -43,6 +45,9 @@ constexpr std::array<uint8_t, 384> makeClassTable() {
     set(c, ccOCTAL);
   set('0', ccBINARY);
   set('1', ccBINARY);
+  for (int c = -128; c < 128; ++c)
+    if (c != '"' && c != '\\' && c != '\n' && c != '\0')
+      set(c, ccSTRING_PLAIN);
   return table;
 }
 constexpr std::array<uint8_t, 384> kClass = makeClassTable();
@@ -89,6 +94,9 @@ constexpr std::array<uint8_t, 384> makeStartTable() {
 constexpr std::array<uint8_t, 384> kStart = makeStartTable();
 
 inline bool is(int c, uint8_t cls) { return (kClass[static_cast<size_t>(c + 256)] & cls) != 0; }
+// The byte at `p` as the reader delivers it: bytes above 0x7F are negative,
+// whether char is signed or not.
+inline int valueAt(const char* p) { return static_cast<signed char>(*p); }
 // Predicates as function objects, so that the reader's bulk loops inline them.
 template <uint8_t Classes> struct InClass {
   bool operator()(int c) const { return is(c, Classes); }
@@ -270,7 +278,7 @@ inline void Lexer::skipBlanks() {
   // character by character.
   if (const char* p = cursor()) {
     const char* q = p + 1;
-    while (isBlank(*q))
+    while (isBlank(valueAt(q)))
       ++q;
     if (q != blockEnd()) {
       moveTo(q);
@@ -464,20 +472,43 @@ template <int Radix> static uint64_t digitsValue(std::string_view digits) {
   return value;
 }
 
+// Values the run of the radix's digits from `p` on, onto `value`; returns
+// the end of the run. The zero byte after the block ends it at the latest.
+template <int Radix, class Digit>
+static const char* valueDigitsAt(const char* p, Digit digit, uint64_t& value) {
+  for (; digit(valueAt(p)); ++p)
+    value = value * Radix + static_cast<uint64_t>(Radix == 16 ? hexValue(*p) : *p - '0');
+  return p;
+}
+
 TokenPtr Lexer::scanNumber(const Location& loc) {
+  // Within the block, a number other than a real is scanned and valued in
+  // one pass; the forms are those of the character by character path below.
+  if (const char* p = cursor()) {
+    uint64_t value = 0;
+    ConstantView view = cvDECIMAL;
+    const char* q = nullptr;
+    if (*p != '0') {
+      q = valueDigitsAt<10>(p, isDigit, value);
+    } else if (p[1] == 'x' || p[1] == 'X') {
+      view = cvHEXADECIMAL;
+      q = valueDigitsAt<16>(p + 2, isHexDigit, value);
+    } else if (p[1] == 'b' || p[1] == 'B') {
+      view = cvBINARY;
+      q = valueDigitsAt<2>(p + 2, isBinaryDigit, value);
+    } else if (isOctalDigit(valueAt(p + 1))) {
+      view = cvOCTAL;
+      q = valueDigitsAt<8>(p + 1, isOctalDigit, value);
+    } else if (p[1] != 'f' && p[1] != 'F') {
+      q = p + 1;
+    }
+    if (q && q != blockEnd()) {
+      moveTo(q);
+      return makeNumber(static_cast<int64_t>(value), view, loc);
+    }
+  }
   int c = cs->look;
   if (c != '0') {
-    // Within the block, the digits are scanned and valued in one pass.
-    if (const char* p = cursor()) {
-      uint64_t value = static_cast<uint64_t>(c - '0');
-      const char* q = p + 1;
-      for (; isDigit(*q); ++q)
-        value = value * 10 + static_cast<uint64_t>(*q - '0');
-      if (q != blockEnd()) {
-        moveTo(q);
-        return makeNumber(static_cast<int64_t>(value), cvDECIMAL, loc);
-      }
-    }
     const uint64_t value = digitsValue<10>(takeWhile(isDigit, text_));
     return makeNumber(static_cast<int64_t>(value), cvDECIMAL, loc);
   }
@@ -722,6 +753,22 @@ void Lexer::readStringBody(std::string& out) {
       state = 1;
     }
     if (state == 1) {
+      // A run of plain bytes within the block in one step. The block's last
+      // byte is left to the path below, which reads on into the next block.
+      if (is(c, ccSTRING_PLAIN)) {
+        if (const char* p = cursor()) {
+          const char* q = p + 1;
+          while (is(valueAt(q), ccSTRING_PLAIN))
+            ++q;
+          if (q == blockEnd())
+            --q;
+          if (q != p) {
+            out.append(p, static_cast<size_t>(q - p));
+            moveTo(q);
+            continue;
+          }
+        }
+      }
       if (c == '"') {
         getChar();
         return;
