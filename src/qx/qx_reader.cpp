@@ -27,6 +27,7 @@ bool Source::open(const std::string& fileName) {
 }
 
 void Source::setText(std::string text) {
+  // The string's terminating zero byte follows the data.
   text_ = std::move(text);
   begin_ = next_ = text_.data();
   end_ = next_ + text_.size();
@@ -44,7 +45,7 @@ Source::FillResult Source::fill() {
     if (::fstat(fileno(in_), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
         static_cast<uint64_t>(st.st_size) < kBlockSize)
       blockSize_ = static_cast<size_t>(st.st_size) + 1;
-    block_.reset(new char[blockSize_]);
+    block_.reset(new char[blockSize_ + 1]); // and the zero byte after the data
   }
   size_t n = std::fread(block_.get(), 1, blockSize_, in_);
   if (n == 0) {
@@ -56,6 +57,7 @@ Source::FillResult Source::fill() {
   }
   begin_ = next_ = block_.get();
   end_ = next_ + n;
+  block_[n] = '\0';
   return fillDATA;
 }
 

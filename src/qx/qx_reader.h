@@ -53,7 +53,13 @@ private:
 using AliasLineagePtr = std::shared_ptr<AliasLineage>;
 
 // One input on the reader's stack. The bytes not yet delivered are
-// [next_, end_); fill() provides the next block when they run out.
+// [next_, end_); fill() provides the next block when they run out. A zero
+// byte follows end_, so that a loop over a class of characters without the
+// zero byte stops at the block's end without a bound check of its own.
+//
+// While the current character is an ordinary one and next_ != begin_, it is
+// the block's byte next_[-1]; otherwise (a marker, or the blank a source
+// starts with) it stands in no block.
 class Source {
 public:
   enum FillResult { fillDATA, fillEND, fillERROR };
@@ -135,8 +141,19 @@ public:
   // Advances the current source by one character.
   inline void getChar();
 
+  // Direct access to the current block, for the lexer's scanning loops.
+  //
+  // The current character's byte in the block, or null when it stands in no
+  // block. Its run of bytes ends at blockEnd(), where a zero byte follows.
+  inline const char* cursor() const;
+  const char* blockEnd() const { return cs->end_; }
+  // Makes the byte at `p` the current character: `p` lies after cursor() and
+  // before blockEnd(), with no newline from cursor() up to it, so that only
+  // the column changes.
+  inline void moveTo(const char* p);
+
   // Bulk forms of getChar() for the lexer's hot loops; `accept` must refuse
-  // the newline, so that a run never changes the line.
+  // the newline, so that a run never changes the line, and the zero byte.
   //
   // The current character, which `accept` must take, and every following
   // one it takes: advances past them and returns them. The view points into
@@ -198,27 +215,36 @@ inline void Reader::getChar() {
     nextBlock();
 }
 
-template <class Accept>
-std::string_view Reader::takeWhile(Accept accept, std::string& spill) {
+inline const char* Reader::cursor() const {
+  const Source* s = cs.get();
+  return s->look >= -128 && s->next_ != s->begin_ ? s->next_ - 1 : nullptr;
+}
+
+inline void Reader::moveTo(const char* p) {
   if (!errStr_.empty())
     errStr_.clear();
   Source* s = cs.get();
-  // The current character is the block's byte before next_ unless the source
-  // has not delivered one yet.
-  if (s->next_ != s->begin_ && s->next_[-1] == static_cast<char>(s->look)) {
-    const char* first = s->next_ - 1;
-    const char* p = s->next_;
-    while (p != s->end_ && accept(static_cast<signed char>(*p)))
+  s->location.col += static_cast<uint32_t>(p - (s->next_ - 1));
+  s->look = static_cast<signed char>(*p);
+  s->next_ = p + 1;
+}
+
+template <class Accept>
+std::string_view Reader::takeWhile(Accept accept, std::string& spill) {
+  if (const char* first = cursor()) {
+    // `accept` refuses the zero byte after the block, which ends the loop
+    // there at the latest.
+    const char* p = first + 1;
+    while (accept(static_cast<signed char>(*p)))
       ++p;
-    if (p != s->end_) {
-      s->location.col += static_cast<uint32_t>(p - first);
-      s->look = static_cast<signed char>(*p);
-      s->next_ = p + 1;
+    if (p != blockEnd()) {
+      moveTo(p);
       return std::string_view(first, static_cast<size_t>(p - first));
     }
   }
   // The run reaches the end of the block: one character at a time.
   spill.clear();
+  Source* s = cs.get();
   do {
     spill.push_back(static_cast<char>(s->look));
     getChar();

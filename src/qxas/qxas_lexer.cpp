@@ -17,6 +17,8 @@ enum CharClass : uint8_t {
   ccHEX = 8,
   ccOCTAL = 16,
   ccBINARY = 32,
+  ccSTRING_PLAIN = 64, // stands for itself in a string: no quote, backslash,
+                       // newline or zero byte
 };
 
 // Classes of every value the reader delivers, markers included, indexed by
@@ -43,11 +45,58 @@ constexpr std::array<uint8_t, 384> makeClassTable() {
     set(c, ccOCTAL);
   set('0', ccBINARY);
   set('1', ccBINARY);
+  for (int c = -128; c < 128; ++c)
+    if (c != '"' && c != '\\' && c != '\n' && c != '\0')
+      set(c, ccSTRING_PLAIN);
   return table;
 }
 constexpr std::array<uint8_t, 384> kClass = makeClassTable();
 
+// What scan() does with a token's first character: one table look-up and one
+// jump for all of them.
+enum StartKind : uint8_t {
+  skSINGLE, // a one-character token
+  skLETTER,
+  skDIGIT,
+  skOPERATOR, // may start a two-character operator
+  skSLASH,
+  skSEMICOLON,
+  skQUOTE,
+  skAPOSTROPHE,
+  skBACKSLASH,
+  skEND_OF_DATA,
+  skEND_OF_ERROR,
+  skEND_OF_FILE,
+};
+
+// Indexed by value + 256, like the class table.
+constexpr std::array<uint8_t, 384> makeStartTable() {
+  std::array<uint8_t, 384> table{};
+  auto set = [&table](int c, uint8_t kind) { table[c + 256] = kind; };
+  for (int c = -128; c < 128; ++c) {
+    if (kClass[c + 256] & ccLETTER)
+      set(c, skLETTER);
+    else if (kClass[c + 256] & ccDIGIT)
+      set(c, skDIGIT);
+  }
+  for (char c : {'!', '&', '|', '+', '=', ':', '<', '>'})
+    set(c, skOPERATOR);
+  set('/', skSLASH);
+  set(';', skSEMICOLON);
+  set('"', skQUOTE);
+  set('\'', skAPOSTROPHE);
+  set('\\', skBACKSLASH);
+  set(Reader::END_OF_DATA, skEND_OF_DATA);
+  set(Reader::END_OF_ERROR, skEND_OF_ERROR);
+  set(Reader::END_OF_FILE, skEND_OF_FILE);
+  return table;
+}
+constexpr std::array<uint8_t, 384> kStart = makeStartTable();
+
 inline bool is(int c, uint8_t cls) { return (kClass[static_cast<size_t>(c + 256)] & cls) != 0; }
+// The byte at `p` as the reader delivers it: bytes above 0x7F are negative,
+// whether char is signed or not.
+inline int valueAt(const char* p) { return static_cast<signed char>(*p); }
 // Predicates as function objects, so that the reader's bulk loops inline them.
 template <uint8_t Classes> struct InClass {
   bool operator()(int c) const { return is(c, Classes); }
@@ -150,13 +199,25 @@ void Lexer::fileInserted() {
   isLastNewLineReturned_ = false;
 }
 
+// Whether the word is spelt `name`. Spellings are short: a loop beats a
+// call of memcmp.
+static inline bool isSpelt(WordPtr word, std::string_view name) {
+  const std::string& text = word->text();
+  if (text.size() != name.size())
+    return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (text[i] != name[i])
+      return false;
+  return true;
+}
+
 inline WordPtr Lexer::intern(std::string_view name) {
   const uint32_t hash = WordMap::hash(name);
-  WordPtr& cached = wordCache_[hash & (kWordCacheSize - 1)];
-  if (cached && cached->text() == name)
-    return cached;
-  cached = wordMap_.get(name, hash);
-  return cached;
+  CachedWord& cached = wordCache_[hash & (kWordCacheSize - 1)];
+  if (cached.word && cached.hash == hash && isSpelt(cached.word, name))
+    return cached.word;
+  cached = CachedWord{wordMap_.get(name, hash), hash};
+  return cached.word;
 }
 
 inline TokenPtr Lexer::makeToken(int tag, const Location& loc) {
@@ -211,12 +272,22 @@ TokenPtr Lexer::makeString(const std::string& text, const Location& loc) {
 }
 
 inline void Lexer::skipBlanks() {
-  // Most gaps are one blank; longer runs (indentation) go in one step.
-  if (isBlank(cs->look)) {
-    getChar();
-    if (isBlank(cs->look))
-      takeWhile(isBlank, text_);
+  if (!isBlank(cs->look))
+    return;
+  // Within the block in one step; a run that reaches the block's end goes on
+  // character by character.
+  if (const char* p = cursor()) {
+    const char* q = p + 1;
+    while (isBlank(valueAt(q)))
+      ++q;
+    if (q != blockEnd()) {
+      moveTo(q);
+      return;
+    }
   }
+  do
+    getChar();
+  while (isBlank(cs->look));
 }
 
 void Lexer::skipLineComment() { skipToNewLine(); }
@@ -265,15 +336,20 @@ TokenPtr Lexer::scan() {
     const Location& at = cs->location;
     const Location loc(at.throughLine, at.file, at.line, at.col);
     const int c = cs->look;
-    switch (c) {
-    case '!':
-    case '&':
-    case '|':
-    case '+':
-    case '=':
-    case ':':
-    case '<':
-    case '>': {
+    switch (kStart[static_cast<size_t>(c + 256)]) {
+    case skSINGLE:
+      getChar();
+      return makeToken(c, loc);
+    case skLETTER: {
+      bool replaced = false;
+      TokenPtr token = scanIdentifier(loc, replaced);
+      if (replaced)
+        continue;
+      return token;
+    }
+    case skDIGIT:
+      return scanNumber(loc);
+    case skOPERATOR: {
       getChar();
       // Two-character operators, written without a blank between them.
       for (const TwoCharOperator& op : kTwoCharOperators)
@@ -283,7 +359,7 @@ TokenPtr Lexer::scan() {
         }
       return makeToken(c, loc);
     }
-    case '/':
+    case skSLASH:
       getChar();
       if (cs->look == '*') {
         getChar();
@@ -295,14 +371,14 @@ TokenPtr Lexer::scan() {
         continue;
       }
       return makeToken('/', loc);
-    case ';':
+    case skSEMICOLON:
       skipLineComment();
       continue;
-    case '"':
+    case skQUOTE:
       return scanString(loc);
-    case '\'':
+    case skAPOSTROPHE:
       return scanLiteral(loc);
-    case '\\':
+    case skBACKSLASH:
       // A backslash, carriage returns and a newline join two lines.
       getChar();
       while (cs->look == '\r')
@@ -312,14 +388,14 @@ TokenPtr Lexer::scan() {
         continue;
       }
       return makeToken('\\', loc);
-    case END_OF_DATA:
+    case skEND_OF_DATA:
       return makeToken(Token::TAG_EOD, loc);
-    case END_OF_ERROR:
+    case skEND_OF_ERROR:
       // The source cannot be read on: report it and end it like a file.
       messageList_.addError(loc, isError() ? lastError() : "can't read data from file");
       cs->look = END_OF_FILE;
       [[fallthrough]];
-    case END_OF_FILE:
+    case skEND_OF_FILE:
       if (!isLastNewLineReturned_) {
         isLastNewLineReturned_ = true;
         return makeToken('\n', loc);
@@ -334,18 +410,6 @@ TokenPtr Lexer::scan() {
         }
       }
       return makeToken(Token::TAG_EOF, loc);
-    default:
-      if (is(c, ccLETTER)) {
-        bool replaced = false;
-        TokenPtr token = scanIdentifier(loc, replaced);
-        if (replaced)
-          continue;
-        return token;
-      }
-      if (is(c, ccDIGIT))
-        return scanNumber(loc);
-      getChar();
-      return makeToken(c, loc);
     }
   }
 }
@@ -408,7 +472,41 @@ template <int Radix> static uint64_t digitsValue(std::string_view digits) {
   return value;
 }
 
+// Values the run of the radix's digits from `p` on, onto `value`; returns
+// the end of the run. The zero byte after the block ends it at the latest.
+template <int Radix, class Digit>
+static const char* valueDigitsAt(const char* p, Digit digit, uint64_t& value) {
+  for (; digit(valueAt(p)); ++p)
+    value = value * Radix + static_cast<uint64_t>(Radix == 16 ? hexValue(*p) : *p - '0');
+  return p;
+}
+
 TokenPtr Lexer::scanNumber(const Location& loc) {
+  // Within the block, a number other than a real is scanned and valued in
+  // one pass; the forms are those of the character by character path below.
+  if (const char* p = cursor()) {
+    uint64_t value = 0;
+    ConstantView view = cvDECIMAL;
+    const char* q = nullptr;
+    if (*p != '0') {
+      q = valueDigitsAt<10>(p, isDigit, value);
+    } else if (p[1] == 'x' || p[1] == 'X') {
+      view = cvHEXADECIMAL;
+      q = valueDigitsAt<16>(p + 2, isHexDigit, value);
+    } else if (p[1] == 'b' || p[1] == 'B') {
+      view = cvBINARY;
+      q = valueDigitsAt<2>(p + 2, isBinaryDigit, value);
+    } else if (isOctalDigit(valueAt(p + 1))) {
+      view = cvOCTAL;
+      q = valueDigitsAt<8>(p + 1, isOctalDigit, value);
+    } else if (p[1] != 'f' && p[1] != 'F') {
+      q = p + 1;
+    }
+    if (q && q != blockEnd()) {
+      moveTo(q);
+      return makeNumber(static_cast<int64_t>(value), view, loc);
+    }
+  }
   int c = cs->look;
   if (c != '0') {
     const uint64_t value = digitsValue<10>(takeWhile(isDigit, text_));
@@ -655,6 +753,22 @@ void Lexer::readStringBody(std::string& out) {
       state = 1;
     }
     if (state == 1) {
+      // A run of plain bytes within the block in one step. The block's last
+      // byte is left to the path below, which reads on into the next block.
+      if (is(c, ccSTRING_PLAIN)) {
+        if (const char* p = cursor()) {
+          const char* q = p + 1;
+          while (is(valueAt(q), ccSTRING_PLAIN))
+            ++q;
+          if (q == blockEnd())
+            --q;
+          if (q != p) {
+            out.append(p, static_cast<size_t>(q - p));
+            moveTo(q);
+            continue;
+          }
+        }
+      }
       if (c == '"') {
         getChar();
         return;

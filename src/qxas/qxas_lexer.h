@@ -121,8 +121,14 @@ private:
   TokenRecycler<IdToken> idTokens_;
   TokenRecycler<StringToken> stringTokens_;
 
+  // An entry keeps its word's hash, so that a miss is settled without
+  // touching the word, which is seldom in the processor's cache by then.
+  struct CachedWord {
+    WordPtr word;
+    uint32_t hash;
+  };
   static constexpr size_t kWordCacheSize = 4096; // a power of two
-  std::unique_ptr<WordPtr[]> wordCache_{new WordPtr[kWordCacheSize]()};
+  std::unique_ptr<CachedWord[]> wordCache_{new CachedWord[kWordCacheSize]()};
 
   std::string text_; // spelling of the token being scanned
 };

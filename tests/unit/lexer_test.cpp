@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -383,6 +385,75 @@ TEST(Lexer, ReadFailureIsAnErrorAndEndsTheSource) {
   messages.print(out);
   EXPECT_EQ(out.str(), dir + ":1:1: error: can't read data from file\n");
   EXPECT_EQ(messages.errorCount(), 1);
+}
+
+// Tokens, positions and messages of all input, the given source inserted;
+// the end-of-line tokens of comment-only lines are left out.
+Lexed lexAll(const std::function<void(Lexer&)>& insert) {
+  WordMap words;
+  MessageList messages;
+  Lexer lexer(words, messages);
+  insert(lexer);
+  Lexed out;
+  for (;;) {
+    TokenPtr t = lexer.scan();
+    if (t->tag() == Token::TAG_EOD)
+      break;
+    if (t->tag() != '\n' || t->location().col != 1)
+      out.tokens += describe(*t) + " ";
+  }
+  std::ostringstream printed;
+  messages.print(printed);
+  out.messages = printed.str();
+  return out;
+}
+
+TEST(Lexer, TokensAcrossReadBlockBoundaries) {
+  // The reader reads a file in blocks of this size; a text handed over
+  // whole is one block. Each piece is placed across the first boundary of a
+  // file at every split point, and the file must lex exactly as the same
+  // text handed over whole.
+  const size_t kBlock = 256 * 1024;
+  const std::vector<std::string> pieces = {
+      "identifier_x.1",  "1234567",         "0x1aF",       "0b1011",     "0755",
+      "0f-1.5e3",        "\"plain text\"", "\"a\\x41\\101\\tz\"", "\"bad\\777\"",
+      "'\\n'",          "\t \t x",       "a \\\r\n b", "/* c */ d", "// c\ne", "<=",
+  };
+  TempFiles tmp;
+  for (const std::string& piece : pieces) {
+    for (size_t split = 0; split <= piece.size(); ++split) {
+      // Comment lines of 100 bytes, then a shorter one, up to the piece.
+      const size_t fill = kBlock - split;
+      std::string text;
+      for (size_t i = 0; i < fill / 100; ++i)
+        text += ";" + std::string(98, 'x') + "\n";
+      if (fill % 100 != 0)
+        text += (fill % 100 > 1 ? ";" + std::string(fill % 100 - 2, 'x') : "") + "\n";
+      ASSERT_EQ(text.size(), fill);
+      text += piece + " end\n";
+      const std::string path = tmp.write("block.s", text);
+      Lexed whole = lexAll([&](Lexer& l) { l.insertText(path, text); });
+      Lexed read = lexAll([&](Lexer& l) { ASSERT_TRUE(l.insertFile(path)); });
+      EXPECT_EQ(read.tokens, whole.tokens) << piece << " split " << split;
+      EXPECT_EQ(read.messages, whole.messages) << piece << " split " << split;
+      EXPECT_NE(read.tokens.find("id:end@"), std::string::npos) << piece << " split " << split;
+    }
+  }
+  // One piece spelt out: the identifier split in the middle.
+  const std::string text = std::string(kBlock - 3, '\n') + "abcdef 12";
+  const std::string path = tmp.write("split.s", text);
+  Lexed read = lexAll([&](Lexer& l) { ASSERT_TRUE(l.insertFile(path)); });
+  const std::string line = std::to_string(kBlock - 2);
+  EXPECT_EQ(read.tokens, "id:abcdef@" + line + ":1 dec:12@" + line + ":8 EOL@" + line +
+                             ":10 EOF@" + line + ":10 ");
+
+  // A string longer than two blocks, and the token after it.
+  const std::string body(2 * kBlock + 5, 'y');
+  const std::string longPath = tmp.write("long.s", "\"" + body + "\" z");
+  Lexed longRead = lexAll([&](Lexer& l) { ASSERT_TRUE(l.insertFile(longPath)); });
+  EXPECT_EQ(longRead.tokens, "str:" + body + "@1:1 id:z@1:" + std::to_string(body.size() + 4) +
+                                 " EOL@1:" + std::to_string(body.size() + 5) + " EOF@1:" +
+                                 std::to_string(body.size() + 5) + " ");
 }
 
 TEST(Lexer, EndSkipsTheRestOfTheFile) {
