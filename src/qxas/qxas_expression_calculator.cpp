@@ -239,14 +239,16 @@ namespace {
 constexpr int kMaxDirectDepth = 8;
 } // namespace
 
-bool ExpressionCalculator::isDirect(const ENode* node, int depth) const {
+bool ExpressionCalculator::isDirect(const ENode* node, int depth) {
   switch (node->kind()) {
   case ENode::NUMBER:
     return true;
   case ENode::SYMBOL: {
     const auto* reference = static_cast<const ESNode*>(node);
-    const Expression* definition =
-        getExistingSymbolValue(*mSymtab, reference->symName(), reference->valueIndex());
+    Symbol* symbol = getExistingSymbol(*mSymtab, reference->symName()).get();
+    Expression* definition = symbol->value(reference->valueIndex());
+    // Kept for reduceDirectly, which meets the references in the same order.
+    mDirectReferences.push_back({symbol, definition});
     return !definition || (!definition->isFailed() && !definition->isCalculating() &&
                            definition->eNode()->isNumber());
   }
@@ -266,8 +268,9 @@ ENodePtr ExpressionCalculator::reduceDirectly(const ENodePtr& node, bool& ok) {
     return node;
   case ENode::SYMBOL: {
     const ESNode* reference = asSymbol(node);
-    Symbol* symbol = getExistingSymbol(*mSymtab, reference->symName()).get();
-    Expression* definition = symbol->value(reference->valueIndex());
+    const DirectReference& found = mDirectReferences[mNextDirectReference++];
+    Symbol* symbol = found.symbol;
+    Expression* definition = found.definition;
     // Undefined: stays symbolic.
     if (!definition)
       return node;
@@ -301,8 +304,11 @@ ENodePtr ExpressionCalculator::reduceDirectly(const ENodePtr& node, bool& ok) {
 }
 
 bool ExpressionCalculator::calculateDirectly(Expression* expression) {
-  if (expression->isCalculated() || expression->eNode()->isNumber() ||
-      !isDirect(expression->eNode().get(), 0))
+  if (expression->isCalculated() || expression->eNode()->isNumber())
+    return false;
+  mDirectReferences.clear();
+  mNextDirectReference = 0;
+  if (!isDirect(expression->eNode().get(), 0))
     return false;
   // Errors of the operators are reported at the expression.
   mExprStack.push_back(expression);

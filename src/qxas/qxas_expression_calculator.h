@@ -79,7 +79,8 @@ private:
   // work stack; false, with nothing changed, when the machine has to do it.
   bool calculateDirectly(Expression* expression);
   // Whether the tree under node is such a tree (depth counts from the root).
-  bool isDirect(const ENode* node, int depth) const;
+  // Records the symbol and definition of each reference it meets.
+  bool isDirect(const ENode* node, int depth);
   // Reduces such a tree as the machine would; ok as the machine's.
   ENodePtr reduceDirectly(const ENodePtr& node, bool& ok);
   // One pending piece of work. A step either leaves its result in the
@@ -136,6 +137,13 @@ private:
   Section* mSavedSection = nullptr;
 
   std::vector<Frame> mWork;
+  // The references of the tree calculateDirectly reduces, in visiting order.
+  struct DirectReference {
+    Symbol* symbol;
+    Expression* definition;
+  };
+  std::vector<DirectReference> mDirectReferences;
+  size_t mNextDirectReference = 0;
   // Result registers: of the last node step, and of the last symbol step.
   ENodePtr mNode;
   bool mOk = false;
