@@ -2,7 +2,10 @@
 // it includes) line by line, defines labels, dispatches directives to their
 // handlers and hands machine commands to the target layer through four
 // virtual hooks. Operands are parsed into expression trees by the expression
-// grammar (parseExpression); nothing is evaluated there.
+// grammar (parseExpression). The grammar applies only what the calculator
+// would reduce the same way at any time (operators on plain integers, a
+// constant offset to a symbol), so that constant operands cost no operator
+// nodes; everything that depends on symbols is left to the calculator.
 //
 // Every statement handler starts with mLook on the first token after the
 // directive or command name and returns with mLook on the end-of-line (or
