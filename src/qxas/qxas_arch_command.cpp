@@ -5,42 +5,46 @@
 #include <memory>
 #include <new>
 
-ArchCommand::ArchCommand(const Location& location, WordPtr name, uint32_t width, uint32_t index)
-    : mLocation(location), mName(name), mIndex(index),
-      mWidth(static_cast<uint16_t>(width)), mInlineArgs{} {
-  assert(name && "null pointer command name");
-  assert(width <= UINT16_MAX && "command width out of range");
+// ArgumentList
+
+ArgumentList::~ArgumentList() {
+  if (mSpilled)
+    std::destroy_at(&mMore);
+  else
+    std::destroy(std::begin(mInline), std::end(mInline));
 }
 
-ArchCommand::~ArchCommand() {
-  if (mSpilled)
-    std::destroy_at(&mMoreArgs);
-  else
-    std::destroy(std::begin(mInlineArgs), std::end(mInlineArgs));
+void ArgumentList::push_back(ArchCommandArgumentPtr arg) {
+  if (mSpilled) {
+    mMore.push_back(std::move(arg));
+    return;
+  }
+  if (mCount < kInline) {
+    mInline[mCount++] = std::move(arg);
+    return;
+  }
+  // Past the inline slots: move them all to the list.
+  std::vector<ArchCommandArgumentPtr> all;
+  all.reserve(kInline + 1);
+  for (ArchCommandArgumentPtr& inlineArg : mInline)
+    all.push_back(std::move(inlineArg));
+  all.push_back(std::move(arg));
+  std::destroy(std::begin(mInline), std::end(mInline));
+  new (&mMore) std::vector<ArchCommandArgumentPtr>(std::move(all));
+  mSpilled = true;
+}
+
+// ArchCommand
+
+ArchCommand::ArchCommand(const Location& location, WordPtr name, uint32_t width, uint32_t index)
+    : mLocation(location), mName(name), mWidth(width), mIndex(index) {
+  assert(name && "null pointer command name");
 }
 
 void ArchCommand::addArgument(ArchCommandArgumentPtr arg) {
   assert(arg && "null pointer");
-  assert(mWidth + arg->width() <= UINT16_MAX && "command width out of range");
-  mWidth = static_cast<uint16_t>(mWidth + arg->width());
-  if (mSpilled) {
-    mMoreArgs.push_back(std::move(arg));
-    return;
-  }
-  if (mInlineCount < kInlineArgs) {
-    mInlineArgs[mInlineCount++] = std::move(arg);
-    return;
-  }
-  // Past the inline slots: move them all to the list, so that the arguments
-  // stay one contiguous run.
-  std::vector<ArchCommandArgumentPtr> all;
-  all.reserve(kInlineArgs + 1);
-  for (ArchCommandArgumentPtr& inlineArg : mInlineArgs)
-    all.push_back(std::move(inlineArg));
-  all.push_back(std::move(arg));
-  std::destroy(std::begin(mInlineArgs), std::end(mInlineArgs));
-  new (&mMoreArgs) std::vector<ArchCommandArgumentPtr>(std::move(all));
-  mSpilled = true;
+  mWidth += arg->width();
+  mArgs.push_back(std::move(arg));
 }
 
 std::ostream& ArchCommand::print(std::ostream& out) const {

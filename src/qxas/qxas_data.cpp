@@ -28,7 +28,7 @@ ExpressionData::ExpressionData(uint32_t width) : Data(dkEXPRESSION), mWidth(widt
 }
 
 ExpressionData::~ExpressionData() {
-  for (const Value& value : mValues)
+  for (const Value& value : exprs)
     delete value.expression();
 }
 
@@ -36,8 +36,8 @@ void ExpressionData::addExpression(ExpressionPtr expression) {
   assert(expression && "null pointer expression");
   // A data line holds a few values: start with room for them rather than
   // growing through one, two and four.
-  if (mValues.empty())
-    mValues.reserve(4);
+  if (exprs.empty())
+    exprs.reserve(4);
   Value value;
   const ENode* root = expression->eNode().get();
   const auto* number = root->isNumber() ? static_cast<const ENNode*>(root) : nullptr;
@@ -48,21 +48,21 @@ void ExpressionData::addExpression(ExpressionPtr expression) {
     value.mExpression = expression.release();
     value.mIsExpression = true;
   }
-  mValues.push_back(value);
+  exprs.push_back(value);
 }
 
 void ExpressionData::addConstant(int64_t constant, ConstantView view) {
   assert(view != cvREAL && "a real is no plain integer");
-  if (mValues.empty())
-    mValues.reserve(4);
+  if (exprs.empty())
+    exprs.reserve(4);
   Value value;
   value.mConstant = constant;
   value.mView = view;
-  mValues.push_back(value);
+  exprs.push_back(value);
 }
 
 std::ostream& ExpressionData::print(std::ostream& out, uint64_t offset) const {
-  for (const Value& value : mValues) {
+  for (const Value& value : exprs) {
     printOffset(out, offset);
     if (const Expression* expression = value.expression())
       expression->print(out);
@@ -81,10 +81,12 @@ StringData::StringData(uint32_t width) : Data(dkSTRING), mWidth(width) {
 }
 
 void StringData::addString(std::string_view text, bool terminate) {
-  mBytes.append(text);
+  const size_t before = strs.bytes.size();
+  strs.bytes.append(text);
   if (terminate)
-    mBytes.push_back('\0');
-  mEnds.push_back(mBytes.size());
+    strs.bytes.push_back('\0');
+  strs.ends.push_back(strs.bytes.size());
+  mSize += uint64_t(mWidth) * (strs.bytes.size() - before);
 }
 
 std::ostream& StringData::print(std::ostream& out, uint64_t offset) const {

@@ -92,19 +92,19 @@ public:
   void addConstant(int64_t value, ConstantView view);
 
   uint32_t width() const { return mWidth; }
-  size_t count() const { return mValues.size(); }
-  const_iterator begin() const { return mValues.cbegin(); }
-  const_iterator end() const { return mValues.cend(); }
-  const_iterator cbegin() const { return mValues.cbegin(); }
-  const_iterator cend() const { return mValues.cend(); }
+  size_t count() const { return exprs.size(); }
+  const_iterator begin() const { return exprs.cbegin(); }
+  const_iterator end() const { return exprs.cend(); }
+  const_iterator cbegin() const { return exprs.cbegin(); }
+  const_iterator cend() const { return exprs.cend(); }
 
-  uint64_t size() const override { return uint64_t(mWidth) * mValues.size(); }
+  uint64_t size() const override { return uint64_t(mWidth) * exprs.size(); }
   // One line per value: offset, expression.
   std::ostream& print(std::ostream& out, uint64_t offset) const override;
 
 private:
   uint32_t mWidth; // bytes per value
-  Values mValues;
+  Values exprs;    // each an expression, or the plain integer that stands for one
 };
 
 // Strings whose characters take mWidth bytes each (.ascii, .string16, ...).
@@ -135,27 +135,30 @@ public:
   void addString(std::string_view text, bool terminate = false);
 
   uint32_t width() const { return mWidth; }
-  size_t count() const { return mEnds.size(); }
+  size_t count() const { return strs.ends.size(); }
   std::string_view at(size_t index) const {
-    const size_t begin = index == 0 ? 0 : mEnds[index - 1];
-    return std::string_view(mBytes).substr(begin, mEnds[index] - begin);
+    const size_t begin = index == 0 ? 0 : strs.ends[index - 1];
+    return std::string_view(strs.bytes).substr(begin, strs.ends[index] - begin);
   }
   const_iterator begin() const { return const_iterator(this, 0); }
-  const_iterator end() const { return const_iterator(this, mEnds.size()); }
+  const_iterator end() const { return const_iterator(this, strs.ends.size()); }
   const_iterator cbegin() const { return begin(); }
   const_iterator cend() const { return end(); }
 
-  uint64_t size() const override { return uint64_t(mWidth) * mBytes.size(); }
+  uint64_t size() const override { return mSize; }
   // One line per string: offset, the characters as stored.
   std::ostream& print(std::ostream& out, uint64_t offset) const override;
 
 private:
-  // Pool storage, as for the values of an ExpressionData.
-  using Bytes = std::basic_string<char, std::char_traits<char>, PoolAllocator<char>>;
-  using Ends = std::vector<size_t, PoolAllocator<size_t>>;
-  uint32_t mWidth; // bytes per character
-  Bytes mBytes;    // every string, end to end
-  Ends mEnds;      // where each string ends in mBytes
+  // The strings end to end in one buffer, with where each ends; in pool
+  // storage, as the values of an ExpressionData.
+  struct Strings {
+    std::basic_string<char, std::char_traits<char>, PoolAllocator<char>> bytes;
+    std::vector<size_t, PoolAllocator<size_t>> ends;
+  };
+  uint32_t mWidth;    // bytes per character
+  uint64_t mSize = 0; // mWidth times the characters of all strings
+  Strings strs;
 };
 
 // mRepeat copies of an mWidth-byte value (.fill, .space).

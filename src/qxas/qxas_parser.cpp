@@ -16,21 +16,10 @@ namespace {
 // stack frames of the grammar; generated sources stay far below this.
 constexpr int kMaxParenDepth = 1000;
 
-// The level of an infix operator in the expression grammar, 1 binding
-// tightest; 0 for a token that is no infix operator.
-int operatorLevel(int tag) {
+bool isOp4(int tag) { return tag == Token::TAG_LOGICALAND || tag == Token::TAG_LOGICALOR; }
+
+bool isOp3(int tag) {
   switch (tag) {
-  case '%':
-  case '*':
-  case '/':
-  case Token::TAG_SHIFTLEFT:
-  case Token::TAG_SHIFTRIGHT:
-    return 1;
-  case '!':
-  case '&':
-  case '^':
-  case '|':
-    return 2;
   case '+':
   case '-':
   case '<':
@@ -39,13 +28,31 @@ int operatorLevel(int tag) {
   case Token::TAG_GREATEROREQUAL:
   case Token::TAG_LESSOREQUAL:
   case Token::TAG_NOTEQUAL:
-    return 3;
-  case Token::TAG_LOGICALAND:
-  case Token::TAG_LOGICALOR:
-    return 4;
+    return true;
   default:
-    return 0;
+    return false;
   }
+}
+
+bool isOp2(int tag) { return tag == '!' || tag == '&' || tag == '^' || tag == '|'; }
+
+bool isOp1(int tag) {
+  return tag == '%' || tag == '*' || tag == '/' || tag == Token::TAG_SHIFTLEFT ||
+         tag == Token::TAG_SHIFTRIGHT;
+}
+
+// The level of an infix operator in the expression grammar, 1 binding
+// tightest; 0 for a token that is no infix operator.
+int operatorLevel(int tag) {
+  if (isOp1(tag))
+    return 1;
+  if (isOp2(tag))
+    return 2;
+  if (isOp3(tag))
+    return 3;
+  if (isOp4(tag))
+    return 4;
+  return 0;
 }
 
 // A plain integer of "*ABS*": operators on such numbers are applied while
@@ -371,7 +378,7 @@ ExpressionPtr Parser::continueExpression(const Location& location, ENodePtr firs
   isExprSyntaxValid = true;
   mParenDepth = 0;
   mPendingFactor = std::move(first);
-  ENodePtr root = term(4);
+  ENodePtr root = term4();
   if (!isExprSyntaxValid || !root)
     return nullptr;
   return std::make_unique<Expression>(location, std::move(root));
@@ -382,11 +389,17 @@ ExpressionPtr Parser::continueExpression(const Location& location, ENodePtr firs
 // term2: term1 { ("!" | "&" | "^" | "|") term1 }
 // term1: unaryFactor { ("%" | "*" | "/" | "<<" | ">>") unaryFactor }
 //
-// term(level) reads a term of that level (0 is a unaryFactor) by climbing:
-// after its first unaryFactor it takes every operator of a level up to
-// `level`, each with a right operand of the level below the operator's, so
-// every level groups to the left exactly as the four rules say, while an
-// operand costs one call instead of one per level.
+// Each rule has its function; all four share term(level), which reads a term
+// of that level by climbing: after its first unaryFactor it takes every
+// operator of a level up to `level` (isOp1 .. isOp4), each with a right
+// operand of the level below the operator's, so every level groups to the
+// left exactly as the four rules say, while an operand costs one call
+// instead of one per level.
+ENodePtr Parser::term4() { return term(4); }
+ENodePtr Parser::term3() { return term(3); }
+ENodePtr Parser::term2() { return term(2); }
+ENodePtr Parser::term1() { return term(1); }
+
 ENodePtr Parser::term(int level) {
   ENodePtr left = unaryFactor();
   for (;;) {
@@ -469,7 +482,7 @@ ENodePtr Parser::factor() {
     }
     ++mParenDepth;
     move();
-    ENodePtr node = term(4);
+    ENodePtr node = term4();
     --mParenDepth;
     if (tag() == ')') {
       move();

@@ -202,7 +202,11 @@ protected:
 
 private:
   // Expression grammar, one function per precedence level.
-  // A term of grammar level 1 to 4 (term1 .. term4).
+  ENodePtr term4();
+  ENodePtr term3();
+  ENodePtr term2();
+  ENodePtr term1();
+  // A term of grammar level 1 to 4, for the four above.
   ENodePtr term(int level);
   ENodePtr unaryFactor();
   ENodePtr factor();
