@@ -26,12 +26,9 @@ public:
   ArchCommandArgument& operator=(const ArchCommandArgument&) = delete;
 
   // Bytes the argument adds to its command: 0, or 4 for a value word.
-  uint32_t width() const { return mWidth; }
+  virtual uint32_t width() const { return mWidth; }
   // Only before the argument is added: the command takes the width then.
-  void setWidth(uint32_t width) {
-    assert(width <= UINT8_MAX && "argument width out of range");
-    mWidth = static_cast<uint8_t>(width);
-  }
+  virtual void setWidth(uint32_t width) { mWidth = width; }
   // "<INVALID_ARGUMENT>"
   virtual std::ostream& print(std::ostream& out) const;
 
@@ -42,14 +39,12 @@ public:
 
 protected:
   ArchCommandArgument(Kind kind, int8_t view, uint32_t width)
-      : mKind(kind), mView(view), mWidth(static_cast<uint8_t>(width)) {}
+      : mKind(kind), mView(view), mWidth(width) {}
 
 private:
-  // Three bytes after the vtable pointer: a derived class's first member of
-  // up to four bytes fits in the rest of the object's first sixteen.
   Kind mKind;
   int8_t mView;
-  uint8_t mWidth;
+  uint32_t mWidth;
 };
 
 using ArchCommandArgumentPtr = std::shared_ptr<ArchCommandArgument>;
@@ -97,8 +92,6 @@ protected:
   uint32_t number() const { return mNumber; }
 
 private:
-  // Declared first: it fills the padding after the base's fields, which
-  // keeps the object at 24 bytes.
   uint32_t mNumber;
   ExpressionPtr mExpr; // never null
 };
