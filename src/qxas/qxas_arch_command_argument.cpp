@@ -22,8 +22,8 @@ std::ostream& ArchCommandRefArgument::print(std::ostream& out) const {
              << '>';
 }
 
-ArchCommandVArgument::ArchCommandVArgument(uint32_t number, ExpressionPtr expr, int8_t view)
-    : ArchCommandArgument(akVALUE, view, 4), mNumber(number), mExpr(std::move(expr)) {
+ArchCommandVArgument::ArchCommandVArgument(ExpressionPtr expr, int8_t view)
+    : ArchCommandArgument(akVALUE, view, 4), mExpr(std::move(expr)) {
   assert(mExpr && "null pointer expression");
 }
 

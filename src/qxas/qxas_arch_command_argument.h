@@ -79,19 +79,11 @@ private:
 // word unless the target sets its width to 0 before adding it.
 class ArchCommandVArgument : public ArchCommandArgument {
 public:
-  ArchCommandVArgument(ExpressionPtr expr, int8_t view)
-      : ArchCommandVArgument(0, std::move(expr), view) {}
+  ArchCommandVArgument(ExpressionPtr expr, int8_t view);
   Expression* expr() const { return mExpr.get(); }
   // "<EXP:" expression "; VIEW:" view ">"
   std::ostream& print(std::ostream& out) const override;
 
-protected:
-  // For a target whose value forms carry a number beside the expression,
-  // such as a base register; the target's class gives it a meaning.
-  ArchCommandVArgument(uint32_t number, ExpressionPtr expr, int8_t view);
-  uint32_t number() const { return mNumber; }
-
 private:
-  uint32_t mNumber;
   ExpressionPtr mExpr; // never null
 };

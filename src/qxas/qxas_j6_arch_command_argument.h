@@ -47,10 +47,12 @@ class J6ArchCommandVArgument final : public ArchCommandVArgument {
 public:
   // number is the base register for views 6 and 7, 0 for views 4 and 5.
   J6ArchCommandVArgument(uint32_t number, ExpressionPtr expr, int8_t view)
-      : ArchCommandVArgument(number, std::move(expr), view) {}
-  // The base register.
-  using ArchCommandVArgument::number;
+      : ArchCommandVArgument(std::move(expr), view), mNumber(number) {}
+  uint32_t number() const { return mNumber; }
   // "expr", "[ expr ]", "#4, expr", "[ #4, expr ]"; other views in the base
   // form.
   std::ostream& print(std::ostream& out) const override;
+
+private:
+  uint32_t mNumber;
 };
