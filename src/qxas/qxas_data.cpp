@@ -34,10 +34,6 @@ ExpressionData::~ExpressionData() {
 
 void ExpressionData::addExpression(ExpressionPtr expression) {
   assert(expression && "null pointer expression");
-  // A data line holds a few values: start with room for them rather than
-  // growing through one, two and four.
-  if (exprs.empty())
-    exprs.reserve(4);
   Value value;
   const ENode* root = expression->eNode().get();
   const auto* number = root->isNumber() ? static_cast<const ENNode*>(root) : nullptr;
@@ -53,8 +49,6 @@ void ExpressionData::addExpression(ExpressionPtr expression) {
 
 void ExpressionData::addConstant(int64_t constant, ConstantView view) {
   assert(view != cvREAL && "a real is no plain integer");
-  if (exprs.empty())
-    exprs.reserve(4);
   Value value;
   value.mConstant = constant;
   value.mView = view;
