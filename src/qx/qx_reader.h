@@ -141,17 +141,6 @@ public:
   // Advances the current source by one character.
   inline void getChar();
 
-  // Direct access to the current block, for the lexer's scanning loops.
-  //
-  // The current character's byte in the block, or null when it stands in no
-  // block. Its run of bytes ends at blockEnd(), where a zero byte follows.
-  inline const char* cursor() const;
-  const char* blockEnd() const { return cs->end_; }
-  // Makes the byte at `p` the current character: `p` lies after cursor() and
-  // before blockEnd(), with no newline from cursor() up to it, so that only
-  // the column changes.
-  inline void moveTo(const char* p);
-
   // Bulk forms of getChar() for the lexer's hot loops; `accept` must refuse
   // the newline, so that a run never changes the line, and the zero byte.
   //
@@ -181,6 +170,18 @@ public:
   bool isError() const { return !errStr_.empty(); }
 
 protected:
+  // Direct access to the current block, for takeWhile() and the lexer's
+  // scanning of numbers.
+  //
+  // The current character's byte in the block, or null when it stands in no
+  // block. Its run of bytes ends at blockEnd(), where a zero byte follows.
+  inline const char* cursor() const;
+  const char* blockEnd() const { return cs->end_; }
+  // Makes the byte at `p` the current character: `p` lies after cursor() and
+  // before blockEnd(), with no newline from cursor() up to it, so that only
+  // the column changes.
+  inline void moveTo(const char* p);
+
   std::vector<std::unique_ptr<Source>> srcStack_; // the sources below cs
   std::string errStr_;
   std::unique_ptr<Source> cs; // the current source; the sentinel at the bottom

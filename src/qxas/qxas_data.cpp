@@ -34,16 +34,15 @@ ExpressionData::~ExpressionData() {
 
 void ExpressionData::addExpression(ExpressionPtr expression) {
   assert(expression && "null pointer expression");
-  Value value;
   const ENode* root = expression->eNode().get();
-  const auto* number = root->isNumber() ? static_cast<const ENNode*>(root) : nullptr;
-  if (number && number->view() != cvREAL && number->getSection()->isAbs()) {
-    value.mConstant = number->value();
-    value.mView = number->view();
-  } else {
-    value.mExpression = expression.release();
-    value.mIsExpression = true;
+  if (root->isNumber() && static_cast<const ENNode*>(root)->isPlainInteger()) {
+    const auto* number = static_cast<const ENNode*>(root);
+    addConstant(number->value(), number->view());
+    return;
   }
+  Value value;
+  value.mExpression = expression.release();
+  value.mIsExpression = true;
   exprs.push_back(value);
 }
 

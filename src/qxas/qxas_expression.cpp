@@ -28,6 +28,8 @@ Section* ENNode::getSection() const { return dataBlock_->getSection(); }
 
 bool ENNode::isRealNumber() const { return view_ == cvREAL && getSection()->isAbs(); }
 
+bool ENNode::isPlainInteger() const { return view_ != cvREAL && getSection()->isAbs(); }
+
 void ENNode::setValue(int64_t value, bool realNumber) {
   assert((!realNumber || getSection()->isAbs()) && "invalid section for real number");
   value_ = value;

@@ -75,6 +75,8 @@ public:
   Section* getSection() const;
   // A real only counts as one in the absolute section.
   bool isRealNumber() const;
+  // An integer of the absolute section: a constant in every context.
+  bool isPlainInteger() const;
 
   // Keeps the block; the view becomes cvREAL or cvHEXADECIMAL.
   void setValue(int64_t value, bool realNumber);

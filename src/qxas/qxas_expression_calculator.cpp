@@ -267,23 +267,18 @@ ENodePtr ExpressionCalculator::reduceDirectly(const ENodePtr& node, bool& ok) {
   case ENode::NUMBER:
     return node;
   case ENode::SYMBOL: {
-    const ESNode* reference = asSymbol(node);
     const DirectReference& found = mDirectReferences[mNextDirectReference++];
-    Symbol* symbol = found.symbol;
     Expression* definition = found.definition;
     // Undefined: stays symbolic.
     if (!definition)
       return node;
     // A number is its own reduction.
     definition->setIsCalculated(true);
-    const ENNode& number = *asNumber(definition->eNode());
-    // A common symbol, or a definition that stays symbolic, leaves the
-    // reference as it is; any other number is substituted for it.
-    if (number.getSection()->isCommon() || staysSymbolic(number, *symbol))
+    // A common symbol leaves the reference as it is (the symbol step gives
+    // no definition for it).
+    if (asNumber(definition->eNode())->getSection()->isCommon())
       return node;
-    ENodePtr copy = CopyENodeTree(definition->eNode());
-    addOffset(copy.get(), reference->offset());
-    return copy;
+    return substitute(node, *found.symbol, *definition);
   }
   case ENode::OPERATOR: {
     EONode* op = asOperator(node);
@@ -578,15 +573,19 @@ void ExpressionCalculator::finishSymbolNode(const ENodePtr& node, const Symbol* 
     mOk = mOutcome == Outcome::SET;
     return;
   }
-  const ENodePtr& root = mDefinition->eNode();
   mOk = true;
-  if (root->isNumber() && staysSymbolic(*asNumber(root), *symbol)) {
-    mNode = node;
-    return;
-  }
+  mNode = substitute(node, *symbol, *mDefinition);
+}
+
+ENodePtr ExpressionCalculator::substitute(const ENodePtr& node, const Symbol& symbol,
+                                          const Expression& definition) const {
+  const ENodePtr& root = definition.eNode();
+  if (root->isNumber() && staysSymbolic(*asNumber(root), symbol))
+    return node;
   // A copy, so that the referring tree shares no node with the definition.
-  mNode = CopyENodeTree(root);
-  addOffset(mNode.get(), asSymbol(node)->offset());
+  ENodePtr copy = CopyENodeTree(root);
+  addOffset(copy.get(), asSymbol(node)->offset());
+  return copy;
 }
 
 // Operator step

@@ -77,6 +77,11 @@ private:
   // calculate() of a small tree of numbers and of references to symbols
   // that are undefined or defined as a number, by recursion instead of the
   // work stack; false, with nothing changed, when the machine has to do it.
+  // What a reference to `symbol` becomes once the symbol step gave
+  // `definition`: the reference itself when the definition stays symbolic,
+  // else a copy of the definition's root with the reference's offset added.
+  ENodePtr substitute(const ENodePtr& node, const Symbol& symbol,
+                      const Expression& definition) const;
   bool calculateDirectly(Expression* expression);
   // Whether the tree under node is such a tree (depth counts from the root).
   // Records the symbol and definition of each reference it meets.

@@ -107,6 +107,7 @@ constexpr InClass<ccDIGIT> isDigit{};
 constexpr InClass<ccHEX> isHexDigit{};
 constexpr InClass<ccOCTAL> isOctalDigit{};
 constexpr InClass<ccBINARY> isBinaryDigit{};
+constexpr InClass<ccSTRING_PLAIN> isStringPlain{};
 
 inline int hexValue(int c) {
   if (c <= '9')
@@ -272,22 +273,8 @@ TokenPtr Lexer::makeString(const std::string& text, const Location& loc) {
 }
 
 inline void Lexer::skipBlanks() {
-  if (!isBlank(cs->look))
-    return;
-  // Within the block in one step; a run that reaches the block's end goes on
-  // character by character.
-  if (const char* p = cursor()) {
-    const char* q = p + 1;
-    while (isBlank(valueAt(q)))
-      ++q;
-    if (q != blockEnd()) {
-      moveTo(q);
-      return;
-    }
-  }
-  do
-    getChar();
-  while (isBlank(cs->look));
+  if (isBlank(cs->look))
+    takeWhile(isBlank, text_);
 }
 
 void Lexer::skipLineComment() { skipToNewLine(); }
@@ -753,21 +740,10 @@ void Lexer::readStringBody(std::string& out) {
       state = 1;
     }
     if (state == 1) {
-      // A run of plain bytes within the block in one step. The block's last
-      // byte is left to the path below, which reads on into the next block.
+      // A run of bytes that stand for themselves, in one step.
       if (is(c, ccSTRING_PLAIN)) {
-        if (const char* p = cursor()) {
-          const char* q = p + 1;
-          while (is(valueAt(q), ccSTRING_PLAIN))
-            ++q;
-          if (q == blockEnd())
-            --q;
-          if (q != p) {
-            out.append(p, static_cast<size_t>(q - p));
-            moveTo(q);
-            continue;
-          }
-        }
+        out.append(takeWhile(isStringPlain, stringSpill_));
+        continue;
       }
       if (c == '"') {
         getChar();

@@ -130,5 +130,6 @@ private:
   static constexpr size_t kWordCacheSize = 4096; // a power of two
   std::unique_ptr<CachedWord[]> wordCache_{new CachedWord[kWordCacheSize]()};
 
-  std::string text_; // spelling of the token being scanned
+  std::string text_;        // spelling of the token being scanned
+  std::string stringSpill_; // a run of string bytes that crosses a block
 };

@@ -61,7 +61,7 @@ ENNode* plainInteger(const ENodePtr& node) {
   if (!node->isNumber())
     return nullptr;
   auto* number = static_cast<ENNode*>(node.get());
-  return number->view() != cvREAL && number->getSection()->isAbs() ? number : nullptr;
+  return number->isPlainInteger() ? number : nullptr;
 }
 
 // An operator applied to operands that are plain integers is applied at once,
@@ -409,7 +409,11 @@ ENodePtr Parser::term(int level) {
       break;
     const Location location = mLook->location();
     move();
-    ENodePtr right = opLevel == 1 ? unaryFactor() : term(opLevel - 1);
+    // The rule one level below the operator's.
+    ENodePtr right = opLevel == 1   ? unaryFactor()
+                     : opLevel == 2 ? term1()
+                     : opLevel == 3 ? term2()
+                                    : term3();
     if (!left || !right)
       continue; // the error is reported; go on to the end of the grammar
     left = makeInfix(location, operation, std::move(left), std::move(right));

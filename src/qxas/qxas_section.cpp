@@ -21,34 +21,29 @@ template <class Item> Item* DataBlock::lastItemOf(DataKind kind) const {
   return static_cast<Item*>(mData.back().get());
 }
 
+// The last item when it is of `kind` and `width`, else a new one.
+template <class Item> Item& DataBlock::widthItem(DataKind kind, uint32_t width) {
+  auto* item = lastItemOf<Item>(kind);
+  if (!item || item->width() != width) {
+    mData.push_back(std::make_unique<Item>(width));
+    item = static_cast<Item*>(mData.back().get());
+  }
+  return *item;
+}
+
 void DataBlock::addExpression(uint32_t width, ExpressionPtr expression) {
   assert(expression && "null pointer expression");
-  auto* item = lastItemOf<ExpressionData>(dkEXPRESSION);
-  if (!item || item->width() != width) {
-    mData.push_back(std::make_unique<ExpressionData>(width));
-    item = static_cast<ExpressionData*>(mData.back().get());
-  }
-  item->addExpression(std::move(expression));
+  widthItem<ExpressionData>(dkEXPRESSION, width).addExpression(std::move(expression));
   mSize += width;
 }
 
 void DataBlock::addConstant(uint32_t width, int64_t value, ConstantView view) {
-  auto* item = lastItemOf<ExpressionData>(dkEXPRESSION);
-  if (!item || item->width() != width) {
-    mData.push_back(std::make_unique<ExpressionData>(width));
-    item = static_cast<ExpressionData*>(mData.back().get());
-  }
-  item->addConstant(value, view);
+  widthItem<ExpressionData>(dkEXPRESSION, width).addConstant(value, view);
   mSize += width;
 }
 
 void DataBlock::addString(uint32_t width, std::string_view text, bool terminate) {
-  auto* item = lastItemOf<StringData>(dkSTRING);
-  if (!item || item->width() != width) {
-    mData.push_back(std::make_unique<StringData>(width));
-    item = static_cast<StringData*>(mData.back().get());
-  }
-  item->addString(text, terminate);
+  widthItem<StringData>(dkSTRING, width).addString(text, terminate);
   mSize += uint64_t(width) * (text.size() + (terminate ? 1 : 0));
 }
 

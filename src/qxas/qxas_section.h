@@ -91,6 +91,7 @@ public:
 
 private:
   template <class Item> Item* lastItemOf(DataKind kind) const;
+  template <class Item> Item& widthItem(DataKind kind, uint32_t width);
 
   Section* const mSection;
   uint32_t mAlign;
