@@ -93,11 +93,17 @@ void Parser::parseInitMemoryDirective(const Directive* directive) {
 // An empty operand is 0: ".byte 1,,2" adds 1, 0, 2.
 void Parser::parseExpressionList(int width) {
   const auto bytes = static_cast<uint32_t>(width);
+  // After a syntax error (reported) the operand is skipped.
+  auto add = [this, bytes](ExpressionPtr expression) {
+    if (expression)
+      mCurSection->addExpression(bytes, std::move(expression));
+    else
+      moven(',');
+  };
   for (;;) {
     // A lone integer and an empty operand, the commonest operands, go in as
     // numbers without an expression; an integer that an operator follows
     // starts the expression.
-    ExpressionPtr expression;
     const NumberToken* number = tag() == Token::TAG_NUMBER ? mLook->toNumber() : nullptr;
     if (tag() == '\n' || tag() == ',') {
       mCurSection->addConstant(bytes, 0, cvDECIMAL);
@@ -106,23 +112,13 @@ void Parser::parseExpressionList(int width) {
       const ConstantView view = number->view();
       const Location location = number->location();
       move();
-      if (tag() == ',' || tag() == '\n') {
+      if (tag() == ',' || tag() == '\n')
         mCurSection->addConstant(bytes, value, view);
-      } else {
-        expression = continueExpression(
-            location,
-            MakePooledShared<ENNode>(location, value, view, mAbsSection->currentDataBlock()));
-        if (expression)
-          mCurSection->addExpression(bytes, std::move(expression));
-        else
-          moven(',');
-      }
-    } else {
-      expression = parseExpression();
-      if (expression)
-        mCurSection->addExpression(bytes, std::move(expression));
       else
-        moven(',');
+        add(continueExpression(location, MakePooledShared<ENNode>(location, value, view,
+                                                                 mAbsSection->currentDataBlock())));
+    } else {
+      add(parseExpression());
     }
     if (tag() != ',')
       break;
