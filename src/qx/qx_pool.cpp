@@ -2,7 +2,88 @@
 
 #include <sys/mman.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// Prepares the next chunk on a thread of its own: maps it and touches every
+// page, so that the system's zero-filling of fresh memory (a large part of a
+// big run) happens beside the assembler instead of inside its page faults.
+// The pool itself stays single-threaded: only the finished chunk crosses
+// over, under the mutex, once per chunk.
+class ChunkFeeder {
+public:
+  using MapFunction = char* (*)();
+
+  // The process's feeder; null when no thread can be started, in which case
+  // the pool maps every chunk itself.
+  static ChunkFeeder* get(MapFunction map) {
+    static ChunkFeeder* feeder = start(map);
+    return feeder;
+  }
+
+  // The prepared chunk, or null when it is not ready yet; either way the
+  // feeder starts on the next one.
+  char* take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    char* chunk = ready_;
+    ready_ = nullptr;
+    wanted_ = true;
+    wake_.notify_one();
+    return chunk;
+  }
+
+private:
+  explicit ChunkFeeder(MapFunction map) : map_(map) {}
+
+  static ChunkFeeder* start(MapFunction map) {
+    // Never destroyed, like the pool: the thread sleeps on it until exit.
+    auto* feeder = new ChunkFeeder(map);
+    try {
+      std::thread(&ChunkFeeder::run, feeder).detach();
+    } catch (const std::system_error&) {
+      delete feeder;
+      return nullptr;
+    }
+    return feeder;
+  }
+
+  void run() {
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        // A chunk still unclaimed is kept until take() claims it.
+        wake_.wait(lock, [this] { return wanted_ && !ready_; });
+        wanted_ = false;
+      }
+      char* chunk = nullptr;
+      try {
+        chunk = map_();
+      } catch (const std::bad_alloc&) {
+        continue; // the pool will try itself, and report the failure
+      }
+      // One write per small page faults the chunk in; where it is backed
+      // by a huge page the first write does it all and the rest are hits.
+      for (size_t at = 0; at < SmallPool::kChunkSize; at += 4096)
+        static_cast<volatile char*>(chunk)[at] = 0;
+      std::lock_guard<std::mutex> lock(mutex_);
+      ready_ = chunk; // the slot is free: see the wait above
+
+    }
+  }
+
+  const MapFunction map_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  char* ready_ = nullptr;
+  bool wanted_ = false;
+};
+
+} // namespace
 
 char* SmallPool::mapChunk() {
   // Twice the size, then the ends outside the aligned middle go back: an
@@ -38,7 +119,11 @@ void* SmallPool::carve(size_t size) {
   const size_t rounded = classOf(size) * kGrain;
   if (static_cast<size_t>(chunkEnd_ - chunkNext_) < rounded) {
     // The tail of the old chunk is too short for this class; it stays unused.
-    char* chunk = mapChunk();
+    char* chunk = nullptr;
+    if (ChunkFeeder* feeder = ChunkFeeder::get(&SmallPool::mapChunk))
+      chunk = feeder->take();
+    if (!chunk)
+      chunk = mapChunk();
     FreeBlock* link = reinterpret_cast<FreeBlock*>(chunk);
     link->next = chunks_;
     chunks_ = link;

@@ -3,7 +3,8 @@
 // from large chunks and recycled through a free list, so they cost no malloc
 // header and no search, and neighbours made together stay together.
 //
-// Not thread-safe: the assembler runs on one thread. The process's pool keeps
+// Not thread-safe: the assembler runs on one thread. (A helper thread maps
+// and faults in the next chunk ahead of need; it shares nothing but that.) The process's pool keeps
 // its chunks to the end of the run. Under AddressSanitizer the pool steps aside and every
 // block is an ordinary allocation, so use-after-free is still caught.
 #pragma once

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -17,37 +19,62 @@ public:
   Word(const Word&) = delete;
   Word& operator=(const Word&) = delete;
 
+  // Index of a word that has been made but not used yet (see WordMap).
+  static constexpr uint32_t kUNPUBLISHED = UINT32_MAX;
+
   std::string lexeme() const { return lexeme_; }
   // The spelling without a copy, for hot paths.
   const std::string& text() const { return lexeme_; }
   // Position in interning order, from 0.
   uint32_t index() const { return index_; }
+  bool isPublished() const { return index_ != kUNPUBLISHED; }
   std::ostream& print(std::ostream& out) const { return out << lexeme_; }
 
 private:
+  friend class WordMap;
   const std::string lexeme_;
-  const uint32_t index_;
+  uint32_t index_; // set once, by WordMap::publish
 };
 
 // Words are owned by their WordMap and live as long as it does; every holder
 // of a WordPtr is destroyed before the map (it is the run's first table).
 using WordPtr = const Word*;
 
+// The interning index of a word is the order in which the assembler first
+// used the spelling. The lexer's worker threads (see the lexer) intern words
+// ahead of that use with getUnpublished(); the thread that runs the
+// assembler gives a word its index when it first uses it, through get() or
+// publish(), so the order is the same however far ahead the workers ran.
+//
+// The table is safe for concurrent get() / getUnpublished() / exist();
+// publish(), size(), print() and index() belong to the assembler's thread.
 class WordMap {
 public:
   WordMap();
   WordMap(const WordMap&) = delete;
   WordMap& operator=(const WordMap&) = delete;
 
-  // The Word of the spelling, made on first use; never fails.
+  // The Word of the spelling, made on first use and published; never fails.
   WordPtr get(std::string_view lexeme) { return get(lexeme, hash(lexeme)); }
   // The same, with the spelling's hash(), for a caller that has it already.
-  WordPtr get(std::string_view lexeme, uint32_t hash);
-  // Whether the spelling has been interned; asking does not intern.
+  WordPtr get(std::string_view lexeme, uint32_t hash) {
+    return publish(getUnpublished(lexeme, hash));
+  }
+  // The Word of the spelling, made on first use but not published: for the
+  // lexer's workers, whose tokens are used later.
+  WordPtr getUnpublished(std::string_view lexeme, uint32_t hash);
+  // Gives the word the next index when it has none yet; returns it.
+  WordPtr publish(WordPtr word) {
+    if (!word->isPublished())
+      assignIndex(const_cast<Word*>(word));
+    return word;
+  }
+  // Whether the spelling has been interned and used; asking does not intern.
   bool exist(std::string_view lexeme) const;
-  // Debugging dump: "spelling -> identity" per entry.
+  // Debugging dump: "spelling -> identity" per entry, in interning order.
   std::ostream& print(std::ostream& out) const;
-  size_t size() const { return words_.size(); }
+  // The number of published words: every index is below it.
+  size_t size() const { return byIndex_.size(); }
 
   // The hash the map files a spelling under: eight bytes per step.
   static uint32_t hash(std::string_view lexeme) {
@@ -74,12 +101,23 @@ private:
     Word* word = nullptr;
     uint32_t hash = 0;
   };
-  // The slot of the spelling, or the empty slot where it would go.
-  size_t find(std::string_view lexeme, uint32_t hash) const;
-  void grow();
+  // The words are spread over shards by the high bits of their hash, each
+  // with its own lock, so that workers interning at once seldom wait.
+  struct Shard {
+    std::mutex mutex;
+    std::deque<Word> words;  // stable addresses
+    std::vector<Slot> slots; // a power of two in size, at most half full
+    // The slot of the spelling, or the empty slot where it would go.
+    size_t find(std::string_view lexeme, uint32_t hash) const;
+    void grow();
+  };
+  static constexpr size_t kShardBits = 6;
+  Shard& shardOf(uint32_t hash) { return shards_[hash >> (32 - kShardBits)]; }
+  const Shard& shardOf(uint32_t hash) const { return shards_[hash >> (32 - kShardBits)]; }
+  void assignIndex(Word* word);
 
-  std::deque<Word> words_;  // stable addresses
-  std::vector<Slot> slots_; // a power of two in size, at most half full
+  std::unique_ptr<Shard[]> shards_;
+  std::vector<const Word*> byIndex_; // published words, by index
 };
 
 // Hash and order by interning index, for maps keyed by Word.

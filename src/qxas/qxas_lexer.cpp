@@ -1,8 +1,12 @@
 #include "qxas_lexer.h"
 
 #include "qx_helpers.h"
+#include "qxas_lex_ahead.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cassert>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -181,13 +185,185 @@ int Lexer::getEscapeSequenceCode(int c) {
   }
 }
 
+Lexer::Lexer(WordMap& wordMap, MessageList& messageList)
+    : wordMap_(wordMap), messageList_(messageList) {}
+
+// Joins the workers, if any.
+Lexer::~Lexer() = default;
+
+Lexer::AheadConfig& Lexer::aheadConfig() {
+  static AheadConfig config;
+  return config;
+}
+
+void Lexer::warn(const Location& location, const std::string& text) {
+  if (deferred_)
+    deferred_->push_back(LexMessage{0, MESSAGE_WARNING, location, text});
+  else
+    messageList_.addWarning(location, text);
+}
+
+void Lexer::error(const Location& location, const std::string& text) {
+  if (deferred_)
+    deferred_->push_back(LexMessage{0, MESSAGE_ERROR, location, text});
+  else
+    messageList_.addError(location, text);
+}
+
 bool Lexer::insertFile(const std::string& fileName) {
+  assert(!aheadActive_ && "a file is inserted while the lexer works ahead");
   if (!Reader::insertFile(fileName)) {
     messageList_.addError(cs->location, lastError());
     return false;
   }
   fileInserted();
+  if (fileDepth() == 1 && srcStack_.size() == 1 && !chunkMode_) {
+    // The input file: worth lexing ahead when it is large.
+    const AheadConfig& config = aheadConfig();
+    struct stat st;
+    mainFileFresh_ = false;
+    aheadRestarts_ = 0;
+    if (cs->fd() >= 0 && ::fstat(cs->fd(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<uint64_t>(st.st_size) >= config.minBytes && st.st_size > 0 &&
+        LexAhead::workerCount(config.workers) > 0) {
+      mainFileSize_ = static_cast<uint64_t>(st.st_size);
+      mainFileFresh_ = true;
+    }
+  }
   return true;
+}
+
+void Lexer::end() {
+  assert(!aheadActive_ && "the file is ended while the lexer works ahead");
+  Reader::end();
+}
+
+// Starts at most this many runs of lexing ahead per input file: each start
+// costs the workers' first chunk, and a source that acts on the lexer every
+// few lines would only pay for them.
+constexpr uint32_t kMaxAheadStarts = 64;
+
+TokenPtr Lexer::scan() {
+  if (aheadActive_) {
+    if (TokenPtr token = takeAhead())
+      return token;
+  } else if ((lastTag_ == '\n' || lastTag_ == Token::TAG_EOF || mainFileFresh_) && canLexAhead()) {
+    startLexAhead();
+    if (aheadActive_)
+      if (TokenPtr token = takeAhead())
+        return token;
+  }
+  TokenPtr token = scanDirect();
+  lastTag_ = token->tag();
+  return token;
+}
+
+bool Lexer::canLexAhead() const {
+  if (mainFileSize_ == 0 || aheadRestarts_ >= kMaxAheadStarts)
+    return false;
+  // The input file alone, at the start of a line, with nothing pending that
+  // a fresh lexer at that line would not know of.
+  if (fileDepth() != 1 || srcStack_.size() != 1 || cs->isInline || cs->fd() < 0 ||
+      !alias.empty() || !enableAliasTable_ || isLastNewLineReturned_ || isError())
+    return false;
+  if (mainFileFresh_)
+    return true;
+  const char* p = cursor();
+  return p && cs->location.col == 1 &&
+         mainFileSize_ - std::min(mainFileSize_, cs->offsetOf(p)) >= aheadConfig().minBytes;
+}
+
+void Lexer::startLexAhead() {
+  uint64_t offset = 0;
+  if (mainFileFresh_)
+    mainFileFresh_ = false;
+  else
+    offset = cs->offsetOf(cursor());
+  if (!ahead_) {
+    const AheadConfig& config = aheadConfig();
+    std::vector<WordPtr> sync;
+    for (const char* name : {".include", ".end", ".alias"})
+      sync.push_back(wordMap_.getUnpublished(name, WordMap::hash(name)));
+    ahead_ = std::make_unique<LexAhead>(wordMap_, std::move(sync),
+                                        LexAhead::workerCount(config.workers), config.chunkBytes);
+  }
+  ++aheadRestarts_;
+  if (!ahead_->start(cs->fd(), offset, cs->location.file)) {
+    mainFileSize_ = 0; // not for this file
+    return;
+  }
+  aheadActive_ = true;
+  aheadSwitch_ = false;
+  aheadFile_ = cs->location.file;
+  aheadBase_ = cs->location.line;
+  aheadThroughDelta_ = cs->location.throughLine - cs->location.line;
+  aheadChunk_ = nullptr;
+}
+
+TokenPtr Lexer::takeAhead() {
+  for (;;) {
+    if (aheadSwitch_) {
+      leaveAhead(aheadSwitchOffset_, aheadSwitchLine_, aheadSwitchCol_);
+      return nullptr;
+    }
+    if (!aheadChunk_) {
+      aheadChunk_ = &ahead_->current();
+      aheadRecord_ = 0;
+      aheadMessage_ = 0;
+    }
+    const LexChunk& chunk = *aheadChunk_;
+    if (aheadRecord_ < chunk.records.size()) {
+      const size_t index = aheadRecord_++;
+      for (; aheadMessage_ < chunk.messages.size() && chunk.messages[aheadMessage_].token == index;
+           ++aheadMessage_) {
+        const LexMessage& m = chunk.messages[aheadMessage_];
+        const uint32_t line = aheadBase_ + m.location.line - 1;
+        messageList_.addMessage(Location(line + aheadThroughDelta_, aheadFile_, line, m.location.col),
+                                m.text, m.kind, line + aheadThroughDelta_);
+      }
+      const LexRecord& r = chunk.records[index];
+      const uint32_t line = aheadBase_ + r.line;
+      const Location loc(line + aheadThroughDelta_, aheadFile_, line, r.col);
+      if (index + 1 == chunk.records.size() && chunk.end == LexChunk::eSYNC) {
+        // The parser may act on the lexer after this word: it goes on here.
+        aheadSwitch_ = true;
+        aheadSwitchOffset_ = chunk.offset + chunk.place.offset;
+        aheadSwitchLine_ = aheadBase_ + chunk.place.line;
+        aheadSwitchCol_ = chunk.place.col;
+      }
+      switch (r.tag) {
+      case Token::TAG_NUMBER:
+        return makeNumber(r.number, static_cast<ConstantView>(r.aux), loc);
+      case Token::TAG_ID:
+        return makeId(wordMap_.publish(r.word), loc);
+      case Token::TAG_STRING:
+        return makeString(std::string_view(chunk.strings.data() + r.text, r.aux), loc);
+      default:
+        return makeToken(r.tag, loc);
+      }
+    }
+    if (chunk.end == LexChunk::eCLEAN && !chunk.last) {
+      aheadBase_ += chunk.lines;
+      aheadChunk_ = nullptr;
+      ahead_->next();
+      continue;
+    }
+    // The file's end, or a place the lexer here must read itself.
+    leaveAhead(chunk.offset + chunk.place.offset, aheadBase_ + chunk.place.line, chunk.place.col);
+    return nullptr;
+  }
+}
+
+void Lexer::leaveAhead(uint64_t offset, uint32_t line, uint32_t col) {
+  ahead_->stop();
+  aheadActive_ = false;
+  aheadSwitch_ = false;
+  aheadChunk_ = nullptr;
+  lastTag_ = 0;
+  if (!seekCurrent(offset, Location(line + aheadThroughDelta_, aheadFile_, line, col))) {
+    cs->look = END_OF_ERROR;
+    errStr_ = "can't read data from file";
+  }
 }
 
 void Lexer::insertText(const std::string& name, std::string text) {
@@ -217,7 +393,8 @@ inline WordPtr Lexer::intern(std::string_view name) {
   CachedWord& cached = wordCache_[hash & (kWordCacheSize - 1)];
   if (cached.word && cached.hash == hash && isSpelt(cached.word, name))
     return cached.word;
-  cached = CachedWord{wordMap_.get(name, hash), hash};
+  cached = CachedWord{chunkMode_ ? wordMap_.getUnpublished(name, hash) : wordMap_.get(name, hash),
+                      hash};
   return cached.word;
 }
 
@@ -259,15 +436,15 @@ inline TokenPtr Lexer::makeId(WordPtr word, const Location& loc) {
   return token;
 }
 
-TokenPtr Lexer::makeString(const std::string& text, const Location& loc) {
+TokenPtr Lexer::makeString(std::string_view text, const Location& loc) {
   if (TokenRef<StringToken>* slot = stringTokens_.idle()) {
     StringToken& t = **slot;
     t.tag_ = Token::TAG_STRING;
     t.location_ = loc;
-    t.str_ = text;
+    t.str_.assign(text.data(), text.size());
     return *slot;
   }
-  auto token = MakeToken<StringToken>(text, loc);
+  auto token = MakeToken<StringToken>(std::string(text), loc);
   stringTokens_.keep(token);
   return token;
 }
@@ -284,7 +461,9 @@ void Lexer::skipBlockComment() {
     int c = cs->look;
     if (c < -128) {
       // A read failure is reported when scan() reaches it.
-      if (c != END_OF_ERROR)
+      if (chunkMode_)
+        dirtyEnd_ = true; // the comment goes on in the next chunk
+      else if (c != END_OF_ERROR)
         messageList_.addWarning(cs->location, "end of file in multiline comment; '*/' inserted");
       return;
     }
@@ -315,7 +494,7 @@ const TwoCharOperator kTwoCharOperators[] = {
 
 } // namespace
 
-TokenPtr Lexer::scan() {
+TokenPtr Lexer::scanDirect() {
   for (;;) {
     skipBlanks();
     // Field by field: the column was just stored on its own, and one wide
@@ -379,10 +558,12 @@ TokenPtr Lexer::scan() {
       return makeToken(Token::TAG_EOD, loc);
     case skEND_OF_ERROR:
       // The source cannot be read on: report it and end it like a file.
-      messageList_.addError(loc, isError() ? lastError() : "can't read data from file");
+      error(loc, isError() ? lastError() : "can't read data from file");
       cs->look = END_OF_FILE;
       [[fallthrough]];
     case skEND_OF_FILE:
+      if (chunkMode_)
+        return makeToken(Token::TAG_EOD, loc); // the end of the chunk; nothing changes
       if (!isLastNewLineReturned_) {
         isLastNewLineReturned_ = true;
         return makeToken('\n', loc);
@@ -434,7 +615,7 @@ TokenPtr Lexer::scanIdentifier(const Location& loc, bool& replaced) {
       if (!loop && ++aliasReplacements_ > kMaxAliasReplacementsPerLine) {
         // Reported once; the rest of the line is read without replacing.
         if (aliasReplacements_ == kMaxAliasReplacementsPerLine + 1)
-          messageList_.addError(loc, "more than " + std::to_string(kMaxAliasReplacementsPerLine) +
+          error(loc, "more than " + std::to_string(kMaxAliasReplacementsPerLine) +
                                          " alias replacements on one line, at '" + word->text() +
                                          "'");
         return makeId(word, loc);
@@ -444,7 +625,7 @@ TokenPtr Lexer::scanIdentifier(const Location& loc, bool& replaced) {
         replaced = true;
         return nullptr;
       }
-      messageList_.addError(loc, "alias usage loop encountered at '" + word->text() + "'");
+      error(loc, "alias usage loop encountered at '" + word->text() + "'");
     }
   }
   return makeId(word, loc);
@@ -642,7 +823,7 @@ TokenPtr Lexer::scanReal(const Location& loc) {
     } else if (result.ptr != last || result.ec != std::errc()) {
       value = negative ? -std::numeric_limits<double>::infinity()
                        : std::numeric_limits<double>::infinity();
-      messageList_.addWarning(loc, text_ + " is out of range; truncated to " +
+      warn(loc, text_ + " is out of range; truncated to " +
                                        (negative ? "-inf." : "+inf."));
     }
   }
@@ -660,13 +841,13 @@ TokenPtr Lexer::scanLiteral(const Location& loc) {
   const int c = cs->look;
   if (c < -128) {
     if (c != END_OF_ERROR)
-      messageList_.addWarning(cs->location,
+      warn(cs->location,
                               escaped ? "end of file in escape character; '\\0' inserted"
                                       : "end of file after an one-character quote; '\\0' inserted");
     return makeNumber(0, cvLITERAL, loc);
   }
   if (c == '\n')
-    messageList_.addWarning(cs->location,
+    warn(cs->location,
                             "a newline after an one-character quote is taken as a literal character");
   const int64_t value = escaped ? getEscapeSequenceCode(c) : c;
   getChar();
@@ -693,13 +874,13 @@ void Lexer::readStringBody(std::string& out) {
       const bool report = c != END_OF_ERROR;
       if (state == 2) {
         if (report)
-          messageList_.addWarning(cs->location, "end of file in escape character; '\\0' inserted");
+          warn(cs->location, "end of file in escape character; '\\0' inserted");
         out.push_back('\0');
       } else if (state >= 3) {
         out.push_back(static_cast<char>(pending));
       }
       if (report)
-        messageList_.addWarning(cs->location, "end of file in string; '\"' inserted");
+        warn(cs->location, "end of file in string; '\"' inserted");
       return;
     }
     if (state >= 3) {
@@ -721,7 +902,7 @@ void Lexer::readStringBody(std::string& out) {
         case 6: {
           const int full = pending * 8 + (c - '0');
           if (pending >= 32)
-            messageList_.addWarning(cs->location, "value in string \\" + octal(full) +
+            warn(cs->location, "value in string \\" + octal(full) +
                                                       " truncated to \\" + octal(full & 0xFF));
           out.push_back(static_cast<char>(full & 0xFF));
           pending = 0;
@@ -753,7 +934,7 @@ void Lexer::readStringBody(std::string& out) {
         state = 2;
       } else {
         if (c == '\n')
-          messageList_.addWarning(cs->location, "unterminated string; newline inserted");
+          warn(cs->location, "unterminated string; newline inserted");
         out.push_back(static_cast<char>(c));
       }
     } else { // state 2
@@ -777,6 +958,7 @@ void Lexer::readStringBody(std::string& out) {
 // resolved, and a line join becomes one blank.
 TokenPtr Lexer::formAndSetAliasValue() {
   enableAliasTable_ = false;
+  // Lexing ahead, if it was on, ends with ".alias": this scan goes on here.
   TokenPtr nameToken = scan();
   const IdToken* id = nameToken->tag() == Token::TAG_ID ? nameToken->toId() : nullptr;
   if (!id) {

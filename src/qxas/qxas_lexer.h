@@ -9,6 +9,7 @@
 #include "qx_word_map.h"
 #include "qxas_message_list.h"
 #include "qxas_token.h"
+#include "qxas_type.h"
 
 #include <memory>
 #include <string>
@@ -43,12 +44,43 @@ private:
   size_t next_ = 0;
 };
 
+class LexAhead;
+struct LexChunk;
+
+// A message of a lexer that works ahead (see scan()), kept until the token
+// it came with is handed out.
+struct LexMessage {
+  uint32_t token; // index of that token in its chunk
+  MessageKind kind;
+  Location location;
+  std::string text;
+};
+
 class Lexer : public Reader {
 public:
-  Lexer(WordMap& wordMap, MessageList& messageList)
-      : wordMap_(wordMap), messageList_(messageList) {}
+  Lexer(WordMap& wordMap, MessageList& messageList);
+  ~Lexer() override;
 
+  // The next token. For a large input file, the rest of the file is lexed
+  // ahead on worker threads, a chunk of whole lines each (see LexAhead), and
+  // handed out from there: the same tokens, messages and positions as
+  // lexing here would give, in the same order. Whatever the parser does to
+  // the lexer (.include, .end, .alias) follows a token of that name; the
+  // lexer then goes on here from just after it, and starts lexing ahead
+  // again at a later line once nothing is left over from it.
   TokenPtr scan();
+
+  // Lexing ahead: when and how. Process-wide; tests make it work on tiny
+  // inputs in tiny chunks.
+  struct AheadConfig {
+    uint64_t minBytes = uint64_t(1) << 20; // what must be left of the file
+    size_t chunkBytes = size_t(64) << 10;  // a chunk's least size
+    unsigned workers = 0; // 0: a few below the processor count (none on one processor)
+  };
+  static AheadConfig& aheadConfig();
+
+  // Ends the current file early, as Reader::end() does.
+  void end();
 
   // Opens the file as the reader does; a failure is reported as an error at
   // the position where the reader stands.
@@ -69,6 +101,50 @@ public:
   static int getEscapeSequenceCode(int c);
 
 private:
+  friend class LexAhead;
+
+  // Lexes the next token here, from the reader.
+  TokenPtr scanDirect();
+
+  // Messages of the text: filed at once, or kept with the token when the
+  // lexer works on a chunk.
+  void warn(const Location& location, const std::string& text);
+  void error(const Location& location, const std::string& text);
+
+  // Lexing ahead, on the parser's side. Whether the reader stands where
+  // lexing ahead can start: at a line of the input file itself, with
+  // nothing of aliases, includes or an ended file pending.
+  bool canLexAhead() const;
+  void startLexAhead();
+  // The next token lexed ahead; null when lexing ahead has ended, with the
+  // reader standing where it ended.
+  TokenPtr takeAhead();
+  // Stops lexing ahead and puts the reader at `offset` of the input file,
+  // the position of line `line` (of the file), column `col`.
+  void leaveAhead(uint64_t offset, uint32_t line, uint32_t col);
+
+  std::unique_ptr<LexAhead> ahead_;
+  bool aheadActive_ = false;
+  bool aheadSwitch_ = false;    // the last token handed out ends lexing ahead
+  uint64_t aheadSwitchOffset_ = 0;
+  uint32_t aheadSwitchLine_ = 0, aheadSwitchCol_ = 0;
+  uint32_t aheadRestarts_ = 0;  // starts of lexing ahead in this file
+  uint32_t aheadFile_ = 0;      // file index of the input file
+  uint32_t aheadThroughDelta_ = 0; // through-line minus line in the input file
+  uint32_t aheadBase_ = 0;      // file line of the current chunk's first line
+  size_t aheadRecord_ = 0;      // next record of the current chunk
+  size_t aheadMessage_ = 0;     // next message of the current chunk
+  LexChunk* aheadChunk_ = nullptr;
+  int lastTag_ = '\n';          // tag of the last token lexed here
+  bool mainFileFresh_ = false;  // the input file is open and nothing of it read yet
+  uint64_t mainFileSize_ = 0;   // its size when it is worth lexing ahead, otherwise 0
+
+  // Lexing a chunk, on a worker's side: the chunk's end is a token of
+  // TAG_EOD, and a comment that runs on past it is noted, not reported.
+  bool chunkMode_ = false;
+  bool dirtyEnd_ = false;
+  std::vector<LexMessage>* deferred_ = nullptr;
+
   void skipBlanks();
   // A ';' or "//" comment: up to, not including, the newline.
   void skipLineComment();
@@ -91,7 +167,7 @@ private:
   TokenPtr makeToken(int tag, const Location& loc);
   TokenPtr makeNumber(int64_t value, ConstantView view, const Location& loc);
   TokenPtr makeId(WordPtr word, const Location& loc);
-  TokenPtr makeString(const std::string& text, const Location& loc);
+  TokenPtr makeString(std::string_view text, const Location& loc);
 
   WordMap& wordMap_;
   MessageList& messageList_;
