@@ -15,7 +15,7 @@
 
 class Word {
 public:
-  Word(std::string lexeme, uint32_t index) : lexeme_(std::move(lexeme)), index_(index) {}
+  Word(std::string lexeme, uint32_t index) : index_(index), lexeme_(std::move(lexeme)) {}
   Word(const Word&) = delete;
   Word& operator=(const Word&) = delete;
 
@@ -32,8 +32,8 @@ public:
 
 private:
   friend class WordMap;
+  uint32_t index_; // set once, by WordMap::publish; first, as the most read
   const std::string lexeme_;
-  uint32_t index_; // set once, by WordMap::publish
 };
 
 // Words are owned by their WordMap and live as long as it does; every holder

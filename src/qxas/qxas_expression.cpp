@@ -9,7 +9,36 @@
 
 // ENode
 
-std::ostream& ENode::print(std::ostream& out) const { return out; }
+// Each kind's first members fill the base's last bytes.
+static_assert(sizeof(ENNode) == 40, "a number node grew");
+static_assert(sizeof(ESNode) == 48, "a symbol node grew");
+static_assert(sizeof(EONode) == 40, "an operator node grew");
+
+std::ostream& ENode::print(std::ostream& out) const {
+  switch (kind_) {
+  case NUMBER:
+    return static_cast<const ENNode*>(this)->print(out);
+  case SYMBOL:
+    return static_cast<const ESNode*>(this)->print(out);
+  case OPERATOR:
+    return static_cast<const EONode*>(this)->print(out);
+  }
+  return out;
+}
+
+void ENode::destroy(ENode* node) noexcept {
+  switch (node->kind_) {
+  case NUMBER:
+    delete static_cast<ENNode*>(node);
+    return;
+  case SYMBOL:
+    delete static_cast<ESNode*>(node);
+    return;
+  case OPERATOR:
+    delete static_cast<EONode*>(node);
+    return;
+  }
+}
 
 std::string ENode::asString() const {
   std::ostringstream out;
@@ -73,8 +102,10 @@ std::ostream& ESNode::print(std::ostream& out) const {
 // EONode
 
 EONode::EONode(const Location& location, int operation, ENodePtr left, ENodePtr right)
-    : ENode(location, OPERATOR), operation_(operation), left_(std::move(left)),
-      right_(std::move(right)) {}
+    : ENode(location, OPERATOR), operation_(static_cast<uint16_t>(operation)), left_(std::move(left)),
+      right_(std::move(right)) {
+  assert(operation >= 0 && operation <= UINT16_MAX && "operator code out of range");
+}
 
 namespace {
 
@@ -197,11 +228,11 @@ namespace {
 ENodePtr copyLeaf(const ENode& node) {
   if (node.isNumber()) {
     const auto& n = static_cast<const ENNode&>(node);
-    return MakePooledShared<ENNode>(n.location(), n.value(), n.view(), n.dataBlock());
+    return MakeENode<ENNode>(n.location(), n.value(), n.view(), n.dataBlock());
   }
   assert(node.isSymbol() && "unknown expression node");
   const auto& s = static_cast<const ESNode&>(node);
-  auto copy = MakePooledShared<ESNode>(s.location(), s.symName(), s.valueIndex());
+  auto copy = MakeENode<ESNode>(s.location(), s.symName(), s.valueIndex());
   copy->setOffset(s.offset());
   return copy;
 }
@@ -231,7 +262,7 @@ ENodePtr CopyENodeTree(const ENodePtr& node) {
     EONode* copiedOperator = nullptr;
     if (step.source->isOperator()) {
       const auto& o = static_cast<const EONode&>(*step.source);
-      auto made = MakePooledShared<EONode>(o.location(), o.operation(), nullptr, nullptr);
+      auto made = MakeENode<EONode>(o.location(), o.operation(), nullptr, nullptr);
       copiedOperator = made.get();
       copy = std::move(made);
     } else {

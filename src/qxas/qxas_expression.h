@@ -2,10 +2,12 @@
 // compute. The parser builds the tree, the calculator later reduces it in
 // place, and the image fillers read the reduced root.
 //
-// Ownership: nodes are held through ENodePtr (std::shared_ptr, made with
-// MakePooledShared so that a node and its count are one block of the
-// small-object pool). A node may be referred to by several holders while the
-// calculator rewrites a tree; an Expression, the holder of one operand, is
+// Ownership: nodes are shared through ENodePtr, a handle over a count kept in
+// the node itself (made with MakeENode, in the small-object pool). The count
+// is not atomic, and nodes have no virtual functions (the kind tag tells
+// them apart): a source makes millions of them, and this keeps a number node
+// at 40 bytes in one block. A node may be referred to by several holders
+// while the calculator rewrites a tree; an Expression, the holder of one operand, is
 // owned exclusively (std::unique_ptr) by whatever carries the operand. Number
 // nodes point at their data block without owning it: blocks live as long as
 // the section table.
@@ -27,19 +29,82 @@ class DataBlock;
 class Section;
 
 class ENode;
-using ENodePtr = std::shared_ptr<ENode>;
+class ENNode;
+class ESNode;
+class EONode;
+
+// A shared handle to a node of class T (or of a class derived from it).
+template <class T> class ENodeRef {
+public:
+  ENodeRef() noexcept = default;
+  ENodeRef(std::nullptr_t) noexcept {}
+  // Takes a share of a node made with new (its count may be 0).
+  explicit ENodeRef(T* p) noexcept : p_(p) { retain(); }
+  ENodeRef(const ENodeRef& other) noexcept : p_(other.p_) { retain(); }
+  ENodeRef(ENodeRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  ENodeRef(const ENodeRef<U>& other) noexcept : p_(other.get()) {
+    retain();
+  }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  ENodeRef(ENodeRef<U>&& other) noexcept : p_(other.release()) {}
+  ~ENodeRef() { drop(); }
+
+  ENodeRef& operator=(ENodeRef other) noexcept {
+    std::swap(p_, other.p_);
+    return *this;
+  }
+
+  T* get() const noexcept { return p_; }
+  T* operator->() const noexcept { return p_; }
+  T& operator*() const noexcept { return *p_; }
+  explicit operator bool() const noexcept { return p_ != nullptr; }
+  // Number of handles sharing the node; 0 for an empty handle.
+  inline long use_count() const noexcept;
+  void reset() noexcept { ENodeRef().swap(*this); }
+  void swap(ENodeRef& other) noexcept { std::swap(p_, other.p_); }
+  // Gives up the share without dropping it; for conversions.
+  T* release() noexcept { return std::exchange(p_, nullptr); }
+
+private:
+  inline void retain() noexcept;
+  inline void drop() noexcept;
+  T* p_ = nullptr;
+};
+
+template <class T, class U> bool operator==(const ENodeRef<T>& a, const ENodeRef<U>& b) {
+  return a.get() == b.get();
+}
+template <class T, class U> bool operator!=(const ENodeRef<T>& a, const ENodeRef<U>& b) {
+  return a.get() != b.get();
+}
+template <class T> bool operator==(const ENodeRef<T>& a, std::nullptr_t) { return !a; }
+template <class T> bool operator!=(const ENodeRef<T>& a, std::nullptr_t) { return bool(a); }
+
+using ENodePtr = ENodeRef<ENode>;
+
+// A new node, shared by the returned handle.
+template <class T, class... Args> ENodeRef<T> MakeENode(Args&&... args) {
+  return ENodeRef<T>(new T(std::forward<Args>(args)...));
+}
+
+// The same node as class U, which the caller knows it to be (by its kind).
+template <class U, class T> ENodeRef<U> StaticENodeCast(const ENodeRef<T>& node) {
+  return ENodeRef<U>(static_cast<U*>(node.get()));
+}
 
 // Base of the node kinds. The kind is stored so that the calculator and the
 // readers of reduced values can tell nodes apart without a dynamic_cast.
 class ENode {
 public:
+  QX_POOL_ALLOCATED
   enum Kind : uint8_t { NUMBER, SYMBOL, OPERATOR };
 
-  virtual ~ENode() = default;
   ENode(const ENode&) = delete;
   ENode& operator=(const ENode&) = delete;
 
-  virtual std::ostream& print(std::ostream& out) const;
+  // The form of the node's kind (see the subclasses).
+  std::ostream& print(std::ostream& out) const;
 
   const Location& location() const { return location_; }
   Kind kind() const { return kind_; }
@@ -49,12 +114,20 @@ public:
   // What print writes.
   std::string asString() const;
 
+  // Deletes a node whose last handle went, as the class its kind names.
+  static void destroy(ENode* node) noexcept;
+
 protected:
   ENode(const Location& location, Kind kind) : location_(location), kind_(kind) {}
+  // Only as one of the subclasses, through destroy().
+  ~ENode() = default;
 
 private:
+  template <class T> friend class ENodeRef;
   const Location location_; // the token the node was made from
+  mutable uint32_t refs_ = 0; // ENodeRef handles sharing the node
   const Kind kind_;
+  // The subclasses' first members fill the space after kind_.
 };
 
 // A number, always relative to a data block and through it to a section: a
@@ -84,7 +157,7 @@ public:
   void setValue(int64_t value, DataBlock* dataBlock);
 
   // "<section: value>" outside the absolute section, the bare value inside.
-  std::ostream& print(std::ostream& out) const override;
+  std::ostream& print(std::ostream& out) const;
 
 private:
   ConstantView view_;
@@ -109,12 +182,10 @@ public:
   void setOffset(int64_t offset) { offset_ = offset; }
 
   // The name, then the offset in decimal when it is not 0 ("x+4", "x-4").
-  std::ostream& print(std::ostream& out) const override;
+  std::ostream& print(std::ostream& out) const;
 
 private:
-  // First, so that it fills the space the base class leaves after its kind:
-  // the node is then as small as a number node, and a reference reduced to
-  // a copy of a number hands its storage on. A symbol would need four
+  // 32 bits, so that the node takes 48 bytes. A symbol would need four
   // billion definitions to overflow it, each taking far more memory.
   const uint32_t valueIndex_;
   const WordPtr symName_;
@@ -133,7 +204,7 @@ public:
   template <class TokenT, class = decltype(std::declval<const TokenT&>().tag())>
   EONode(const TokenT& token, ENodePtr left, ENodePtr right)
       : EONode(token.location(), token.tag(), std::move(left), std::move(right)) {}
-  ~EONode() override;
+  ~EONode();
 
   int operation() const { return operation_; }
   // The only operand of a prefix operator, the left one of an infix operator.
@@ -148,10 +219,10 @@ public:
   static const char* operatorText(int operation);
 
   // Operands that are operators themselves are parenthesised: a+(b*c), -(a+b).
-  std::ostream& print(std::ostream& out) const override;
+  std::ostream& print(std::ostream& out) const;
 
 private:
-  const int operation_;
+  const uint16_t operation_; // every operator code is below 65536
   ENodePtr left_;
   ENodePtr right_;
 };
@@ -189,6 +260,18 @@ private:
 };
 
 using ExpressionPtr = std::unique_ptr<Expression>;
+
+template <class T> inline void ENodeRef<T>::retain() noexcept {
+  if (p_)
+    ++static_cast<const ENode*>(p_)->refs_;
+}
+template <class T> inline long ENodeRef<T>::use_count() const noexcept {
+  return p_ ? static_cast<long>(static_cast<const ENode*>(p_)->refs_) : 0;
+}
+template <class T> inline void ENodeRef<T>::drop() noexcept {
+  if (p_ && --static_cast<const ENode*>(p_)->refs_ == 0)
+    ENode::destroy(p_);
+}
 
 // A deep copy that shares no node with the original; number nodes keep
 // pointing at the same data block. A null node copies to null.

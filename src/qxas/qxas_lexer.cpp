@@ -243,6 +243,10 @@ void Lexer::end() {
 // few lines would only pay for them.
 constexpr uint32_t kMaxAheadStarts = 64;
 
+// How many tokens ahead of the one handed out its identifier's word is
+// fetched into the cache.
+constexpr size_t kWordPrefetch = 12;
+
 TokenPtr Lexer::scan() {
   if (aheadActive_) {
     if (TokenPtr token = takeAhead())
@@ -322,6 +326,14 @@ TokenPtr Lexer::takeAhead() {
                                 m.text, m.kind, line + aheadThroughDelta_);
       }
       const LexRecord& r = chunk.records[index];
+      // The word of an identifier a few tokens on is seldom in the cache
+      // (it was interned on another processor); fetching it now hides the
+      // wait from both the publishing below and the parser's look-up.
+      if (index + kWordPrefetch < chunk.records.size()) {
+        const LexRecord& ahead = chunk.records[index + kWordPrefetch];
+        if (ahead.tag == Token::TAG_ID)
+          __builtin_prefetch(ahead.word);
+      }
       const uint32_t line = aheadBase_ + r.line;
       const Location loc(line + aheadThroughDelta_, aheadFile_, line, r.col);
       if (index + 1 == chunk.records.size() && chunk.end == LexChunk::eSYNC) {

@@ -102,7 +102,7 @@ ENodePtr makeInfix(const Location& location, int operation, ENodePtr left, ENode
       return right;
     }
   }
-  return MakePooledShared<EONode>(location, operation, std::move(left), std::move(right));
+  return MakeENode<EONode>(location, operation, std::move(left), std::move(right));
 }
 
 ENodePtr makePrefix(const Location& location, int operation, ENodePtr operand) {
@@ -113,7 +113,7 @@ ENodePtr makePrefix(const Location& location, int operation, ENodePtr operand) {
       return operand;
     }
   }
-  return MakePooledShared<EONode>(location, operation, std::move(operand));
+  return MakeENode<EONode>(location, operation, std::move(operand));
 }
 
 } // namespace
@@ -345,7 +345,7 @@ void Parser::parseCommand(const Command* command, const Location& location) {
 void Parser::setSymbolValue(Symbol* symbol, DataBlock* dataBlock, int64_t value,
                             const Location& location) {
   assert(dataBlock && "data block not defined");
-  auto node = MakePooledShared<ENNode>(location, value, cvHEXADECIMAL, dataBlock);
+  auto node = MakeENode<ENNode>(location, value, cvHEXADECIMAL, dataBlock);
   symbol->setValue(std::make_unique<Expression>(location, std::move(node)));
 }
 
@@ -363,7 +363,7 @@ void Parser::setLabelValue(Section* section, Symbol* symbol, const Location& loc
 // Expression grammar
 
 ExpressionPtr Parser::getEmptyExpression(const Location& location) {
-  auto zero = MakePooledShared<ENNode>(location, 0, cvDECIMAL, mAbsSection->currentDataBlock());
+  auto zero = MakeENode<ENNode>(location, 0, cvDECIMAL, mAbsSection->currentDataBlock());
   return std::make_unique<Expression>(location, std::move(zero));
 }
 
@@ -467,12 +467,12 @@ ENodePtr Parser::unaryFactor() {
 ENodePtr Parser::factor() {
   if (const IdToken* id = mLook->toId(); id && tag() == Token::TAG_ID) {
     const uint64_t valueIndex = mCuData->symtab->getSymbol(id->word())->valueIndex();
-    auto node = MakePooledShared<ESNode>(id->location(), id->word(), valueIndex);
+    auto node = MakeENode<ESNode>(id->location(), id->word(), valueIndex);
     move();
     return node;
   }
   if (const NumberToken* number = mLook->toNumber(); number && tag() == Token::TAG_NUMBER) {
-    auto node = MakePooledShared<ENNode>(number->location(), number->value(), number->view(),
+    auto node = MakeENode<ENNode>(number->location(), number->value(), number->view(),
                                          mAbsSection->currentDataBlock());
     move();
     return node;

@@ -115,7 +115,7 @@ void Parser::parseExpressionList(int width) {
       if (tag() == ',' || tag() == '\n')
         mCurSection->addConstant(bytes, value, view);
       else
-        add(continueExpression(location, MakePooledShared<ENNode>(location, value, view,
+        add(continueExpression(location, MakeENode<ENNode>(location, value, view,
                                                                  mAbsSection->currentDataBlock())));
     } else {
       add(parseExpression());

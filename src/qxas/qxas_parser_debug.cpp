@@ -131,7 +131,7 @@ void Parser::parseLocDirective(const Location& location) {
   // becomes a section offset once the section is formed.
   DataBlock* block = mCurSection->currentDataBlock();
   assert(block && "null pointer");
-  auto node = MakePooledShared<ENNode>(location, static_cast<int64_t>(block->assemblingAddress()),
+  auto node = MakeENode<ENNode>(location, static_cast<int64_t>(block->assemblingAddress()),
                                        cvDECIMAL, block);
   auto address = std::make_unique<Expression>(location, std::move(node));
   mCuData->sourceInfoList->addSourceInfo(std::make_unique<SourceLoc>(

@@ -80,7 +80,7 @@ ExpressionPtr Parser::parseCommonSize(uint64_t* size) {
   }
   // The stored size is the number the directive used, already reduced, so
   // later readers need not evaluate it again.
-  expression->setENode(MakePooledShared<ENNode>(expression->location(), value, cvDECIMAL,
+  expression->setENode(MakeENode<ENNode>(expression->location(), value, cvDECIMAL,
                                                 mAbsSection->currentDataBlock()));
   expression->setIsCalculated(true);
   *size = static_cast<uint64_t>(value);

@@ -362,6 +362,6 @@ SectionPtr AddSection(Sectab& sectab, Symtab* symtab, MessageList& messageList,
   symbol->setBind(sbLOCAL);
   // The section's first block: subsection 0 is made with the section.
   symbol->setValue(std::make_unique<Expression>(
-      location, MakePooledShared<ENNode>(location, 0, cvHEXADECIMAL, section->currentDataBlock())));
+      location, MakeENode<ENNode>(location, 0, cvHEXADECIMAL, section->currentDataBlock())));
   return section;
 }

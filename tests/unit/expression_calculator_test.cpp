@@ -68,7 +68,7 @@ protected:
     const uint32_t line = nextLine_++;
     SymbolPtr symbol = symtab.getSymbol(words.get(name));
     symbol->setValue(std::make_unique<Expression>(
-        at(line, 1), std::make_shared<ENNode>(at(line, 1), offset, cvHEXADECIMAL, block)));
+        at(line, 1), MakeENode<ENNode>(at(line, 1), offset, cvHEXADECIMAL, block)));
     symbol->setIsConstant(true);
     return line;
   }
@@ -76,7 +76,7 @@ protected:
   void commonSymbol(const char* name, int64_t align) {
     SymbolPtr symbol = symtab.getSymbol(words.get(name));
     symbol->setValue(std::make_unique<Expression>(
-        at(), std::make_shared<ENNode>(at(), align, cvDECIMAL, common->currentDataBlock())));
+        at(), MakeENode<ENNode>(at(), align, cvDECIMAL, common->currentDataBlock())));
     symbol->setIsConstant(true);
     symbol->setBind(sbGLOBAL);
   }
@@ -162,7 +162,7 @@ private:
     for (int code = peekOperator(level); code; code = peekOperator(level)) {
       const Location where = at(line_, uint32_t(pos_ + 1));
       pos_ += operatorLength(code);
-      left = std::make_shared<EONode>(where, code, left, term(level + 1));
+      left = MakeENode<EONode>(where, code, left, term(level + 1));
     }
     return left;
   }
@@ -175,7 +175,7 @@ private:
     if (c == '-' || c == '~' || (c == '!' && text_.compare(pos_, 2, "!=") != 0)) {
       const Location where = at(line_, uint32_t(pos_ + 1));
       ++pos_;
-      return std::make_shared<EONode>(where, c, unary());
+      return MakeENode<EONode>(where, c, unary());
     }
     return factor();
   }
@@ -196,13 +196,13 @@ private:
     if (text_.compare(pos_, 2, "0f") == 0) {
       const double value = std::strtod(start + 2, &end);
       pos_ = size_t(end - text_.c_str());
-      return std::make_shared<ENNode>(where, bitsOf(value), cvREAL, abs->currentDataBlock());
+      return MakeENode<ENNode>(where, bitsOf(value), cvREAL, abs->currentDataBlock());
     }
     if (std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
       // Unsigned, so that 0x8000000000000000 reads as the most negative value.
       const uint64_t value = std::strtoull(start, &end, 0);
       pos_ = size_t(end - text_.c_str());
-      return std::make_shared<ENNode>(where, int64_t(value), cvDECIMAL, abs->currentDataBlock());
+      return MakeENode<ENNode>(where, int64_t(value), cvDECIMAL, abs->currentDataBlock());
     }
     size_t length = 0;
     while (pos_ + length < text_.size() &&
@@ -212,7 +212,7 @@ private:
     EXPECT_GT(length, 0u) << "no operand at " << pos_ << " of '" << text_ << "'";
     WordPtr name = words.get(text_.substr(pos_, length));
     pos_ += length;
-    return std::make_shared<ESNode>(where, name, symtab.getSymbol(name)->valueIndex());
+    return MakeENode<ESNode>(where, name, symtab.getSymbol(name)->valueIndex());
   }
 
   std::string text_;
@@ -584,7 +584,7 @@ TEST_F(Calc, DeepPrefixChain) {
 }
 
 TEST_F(Calc, DeepLeftGroupedSum) {
-  ENodePtr node = std::make_shared<ESNode>(at(), words.get("ext"),
+  ENodePtr node = MakeENode<ESNode>(at(), words.get("ext"),
                                            symtab.getSymbol(words.get("ext"))->valueIndex());
   for (int i = 0; i < DEPTH; ++i)
     node = op('+', node, num(1));
@@ -596,7 +596,7 @@ TEST_F(Calc, DeepLeftGroupedSum) {
 }
 
 TEST_F(Calc, DeepRightGroupedFailureKeepsItsPartialTree) {
-  ENodePtr node = op('*', num(2), std::make_shared<ESNode>(at(), words.get("ext"), 0));
+  ENodePtr node = op('*', num(2), MakeENode<ESNode>(at(), words.get("ext"), 0));
   symtab.getSymbol(words.get("ext"));
   for (int i = 0; i < DEPTH; ++i)
     node = op('+', num(1), node);

@@ -100,8 +100,8 @@ struct OperatorTokenLike {
 };
 
 TEST_F(NodePrint, NodesFromTokens) {
-  auto number = std::make_shared<ENNode>(NumberTokenLike(), abs->currentDataBlock());
-  auto symbol = std::make_shared<ESNode>(IdTokenLike{words.get("k")}, 3);
+  auto number = MakeENode<ENNode>(NumberTokenLike(), abs->currentDataBlock());
+  auto symbol = MakeENode<ESNode>(IdTokenLike{words.get("k")}, 3);
   EONode shift(OperatorTokenLike(), symbol, number);
   EXPECT_EQ(printed(shift), "k<<0x2a");
   EXPECT_EQ(shift.operation(), 268);
@@ -125,7 +125,7 @@ TEST_F(NumberNode, RealOnlyInTheAbsoluteSection) {
 }
 
 TEST_F(NumberNode, SetValueChoosesTheView) {
-  auto node = std::static_pointer_cast<ENNode>(num(7));
+  auto node = StaticENodeCast<ENNode>(num(7));
   node->setValue(3, true);
   EXPECT_EQ(node->view(), cvREAL);
   EXPECT_EQ(node->getSection(), abs.get());
@@ -182,9 +182,15 @@ TEST_F(TreeCopy, DeepTreeIsReleasedWithoutExhaustingTheStack) {
   ENodePtr chain = num(1);
   for (int i = 0; i < 300000; ++i)
     chain = op('+', std::move(chain), num(1));
-  std::weak_ptr<ENode> leaf = static_cast<EONode&>(*chain).right();
+  // The innermost leaf, held here as well: once the chain is gone, this is
+  // its only handle.
+  const EONode* bottom = static_cast<const EONode*>(chain.get());
+  while (bottom->left()->isOperator())
+    bottom = static_cast<const EONode*>(bottom->left().get());
+  ENodePtr leaf = bottom->left();
+  EXPECT_EQ(leaf.use_count(), 2);
   chain.reset();
-  EXPECT_TRUE(leaf.expired());
+  EXPECT_EQ(leaf.use_count(), 1);
 }
 
 TEST_F(TreeCopy, ExpressionHoldsItsRootAndState) {

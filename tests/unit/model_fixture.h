@@ -29,19 +29,19 @@ protected:
 
   // A constant relative to the absolute section.
   ENodePtr num(int64_t value, ConstantView view = cvDECIMAL) {
-    return std::make_shared<ENNode>(at(), value, view, abs->currentDataBlock());
+    return MakeENode<ENNode>(at(), value, view, abs->currentDataBlock());
   }
   // A label-like value in a block of another section.
   ENodePtr num(int64_t value, DataBlock* block, ConstantView view = cvHEXADECIMAL) {
-    return std::make_shared<ENNode>(at(), value, view, block);
+    return MakeENode<ENNode>(at(), value, view, block);
   }
   ENodePtr sym(const char* name, int64_t offset = 0) {
-    auto node = std::make_shared<ESNode>(at(), words.get(name), 0);
+    auto node = MakeENode<ESNode>(at(), words.get(name), 0);
     node->setOffset(offset);
     return node;
   }
   ENodePtr op(int operation, ENodePtr left, ENodePtr right = nullptr) {
-    return std::make_shared<EONode>(at(), operation, std::move(left), std::move(right));
+    return MakeENode<EONode>(at(), operation, std::move(left), std::move(right));
   }
   ExpressionPtr expr(ENodePtr root) { return std::make_unique<Expression>(at(), std::move(root)); }
 

@@ -61,7 +61,7 @@ public:
   }
   // An absolute number.
   ExpressionPtr num(int64_t value, ConstantView view = cvDECIMAL) {
-    return calculated(std::make_shared<ENNode>(Location(), value, view, abs->currentDataBlock()));
+    return calculated(MakeENode<ENNode>(Location(), value, view, abs->currentDataBlock()));
   }
   ExpressionPtr real(double value) {
     int64_t bits;
@@ -71,13 +71,13 @@ public:
   // The next address of section s's current block, as a label records it.
   ExpressionPtr here(Section& s) {
     DataBlock* block = s.currentDataBlock();
-    return calculated(std::make_shared<ENNode>(Location(), int64_t(block->assemblingAddress()),
+    return calculated(MakeENode<ENNode>(Location(), int64_t(block->assemblingAddress()),
                                                cvHEXADECIMAL, block));
   }
   // A reference that stayed symbolic: name plus offset.
   ExpressionPtr ref(const char* name, int64_t offset = 0) {
     cu.symtab->getSymbol(cu.wordMap.get(name));
-    auto node = std::make_shared<ESNode>(Location(), cu.wordMap.get(name), 0);
+    auto node = MakeENode<ESNode>(Location(), cu.wordMap.get(name), 0);
     node->setOffset(offset);
     return calculated(node);
   }
@@ -97,7 +97,7 @@ public:
   // .comm name, size, align
   SymbolPtr commonSymbol(const char* name, int64_t size, int64_t align) {
     SymbolPtr s = symbol(name,
-                         calculated(std::make_shared<ENNode>(Location(), align, cvDECIMAL,
+                         calculated(MakeENode<ENNode>(Location(), align, cvDECIMAL,
                                                              common->currentDataBlock())),
                          sbGLOBAL);
     s->setType(SymbolType::stOBJECT);

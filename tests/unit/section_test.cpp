@@ -212,7 +212,7 @@ protected:
     SymbolPtr label = symtab.getSymbol(words.get(name));
     Location where(line, file, line, 1);
     label->setValue(std::make_unique<Expression>(
-        where, std::make_shared<ENNode>(where, 0, cvHEXADECIMAL, text->currentDataBlock())));
+        where, MakeENode<ENNode>(where, 0, cvHEXADECIMAL, text->currentDataBlock())));
     label->setIsConstant(true);
   }
   SectionPtr add(const char* name, const Location& where) {
