@@ -3,6 +3,7 @@
 // which gives containers keyed by Word a reproducible order.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -25,8 +26,11 @@ public:
   std::string lexeme() const { return lexeme_; }
   // The spelling without a copy, for hot paths.
   const std::string& text() const { return lexeme_; }
-  // Position in interning order, from 0.
-  uint32_t index() const { return index_; }
+  // Position in interning order, from 0; only for a published word.
+  uint32_t index() const {
+    assert(isPublished() && "index of a word not used yet");
+    return index_;
+  }
   bool isPublished() const { return index_ != kUNPUBLISHED; }
   std::ostream& print(std::ostream& out) const { return out << lexeme_; }
 
