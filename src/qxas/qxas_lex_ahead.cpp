@@ -38,6 +38,13 @@ bool readAt(int fd, std::string& text, uint64_t offset) {
 
 } // namespace
 
+bool LexAhead::isSyncWord(WordPtr word) const {
+  for (WordPtr sync : syncWords_)
+    if (word == sync)
+      return true;
+  return false;
+}
+
 LexAhead::LexAhead(WordMap& wordMap, std::vector<WordPtr> syncWords, unsigned workers,
                    size_t chunkBytes)
     : wordMap_(wordMap), syncWords_(std::move(syncWords)), chunkBytes_(std::max<size_t>(chunkBytes, 1)),
@@ -227,24 +234,38 @@ void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_
   lexer.deferred_ = &chunk.messages;
 
   // Where the reader stands: between two tokens, this is where the lexer at
-  // the parser would go on.
-  auto here = [&lexer]() {
+  // the parser would go on. Taken as it stands before every token, and made
+  // a place only when needed.
+  struct Mark {
+    const char* at; // the current character's byte, or null
+    int look;
+    uint32_t line, col;
+  };
+  auto mark = [&lexer]() {
+    const Source& s = *lexer.cs;
+    return Mark{lexer.cursor(), s.look, s.location.line, s.location.col};
+  };
+  auto placeOf = [&lexer](const Mark& m) {
     const Source& s = *lexer.cs;
     LexPlace place;
-    place.line = s.location.line - 1;
-    place.col = s.location.col;
-    if (s.look == Reader::END_OF_FILE) {
+    place.line = m.line - 1;
+    place.col = m.col;
+    if (m.look == Reader::END_OF_FILE)
       place.offset = s.offsetOf(s.end_);
-    } else if (const char* p = lexer.cursor()) {
-      place.offset = s.offsetOf(p);
-    } else {
+    else if (m.at)
+      place.offset = s.offsetOf(m.at);
+    else
       place.col = 1; // the blank before the first byte
-    }
     return place;
+  };
+  auto dirty = [&chunk](size_t messages, const LexPlace& place) {
+    chunk.messages.resize(messages);
+    chunk.end = LexChunk::eDIRTY;
+    chunk.place = place;
   };
 
   for (;;) {
-    const LexPlace before = here();
+    const Mark before = mark();
     const size_t messages = chunk.messages.size();
     TokenPtr token = lexer.scanDirect();
     const int tag = token->tag();
@@ -252,12 +273,10 @@ void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_
       // The chunk's end: clean unless a comment ran into it (or anything
       // was reported on the way, which the lexer at the parser should do).
       if (lexer.dirtyEnd_ || chunk.messages.size() != messages) {
-        chunk.messages.resize(messages);
-        chunk.end = LexChunk::eDIRTY;
-        chunk.place = before;
+        dirty(messages, placeOf(before));
       } else {
         chunk.end = LexChunk::eCLEAN;
-        chunk.place = here();
+        chunk.place = placeOf(mark());
         chunk.lines = chunk.place.line;
       }
       break;
@@ -265,9 +284,7 @@ void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_
     if (lexer.cs->look == Reader::END_OF_FILE && tag != '\n') {
       // The token took the chunk's last newline: a string or a quoted
       // newline may go on in the next chunk.
-      chunk.messages.resize(messages);
-      chunk.end = LexChunk::eDIRTY;
-      chunk.place = before;
+      dirty(messages, placeOf(before));
       break;
     }
     LexRecord record;
@@ -285,9 +302,7 @@ void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_
     } else if (tag == Token::TAG_STRING) {
       const std::string& str = token->toStringToken()->str();
       if (str.size() > UINT32_MAX) {
-        chunk.messages.resize(messages);
-        chunk.end = LexChunk::eDIRTY;
-        chunk.place = before;
+        dirty(messages, placeOf(before));
         break;
       }
       record.text = chunk.strings.size();
@@ -298,10 +313,9 @@ void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_
     for (size_t i = messages; i < chunk.messages.size(); ++i)
       chunk.messages[i].token = index;
     chunk.records.push_back(record);
-    if (tag == Token::TAG_ID &&
-        std::find(syncWords_.begin(), syncWords_.end(), record.word) != syncWords_.end()) {
+    if (tag == Token::TAG_ID && isSyncWord(record.word)) {
       chunk.end = LexChunk::eSYNC;
-      chunk.place = here();
+      chunk.place = placeOf(mark());
       break;
     }
     if (chunk.records.size() % kCancelCheck == 0 && generation_ != generation)

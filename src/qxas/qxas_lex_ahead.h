@@ -103,6 +103,7 @@ private:
   // least chunkBytes_ on, or at the end of the file (`last`).
   uint64_t chunkEnd(uint64_t offset, bool& last) const;
   void lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_t generation);
+  bool isSyncWord(WordPtr word) const;
 
   WordMap& wordMap_;
   const std::vector<WordPtr> syncWords_;
