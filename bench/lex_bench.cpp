@@ -3,7 +3,11 @@
 // the same file that counts its lines. Aliases, the parser and everything
 // after it are left out: this is the reader and the lexer alone.
 //
-//   qxas_lex_bench FILE [repeats]
+//   qxas_lex_bench FILE [repeats [workers]]
+//
+// A large file is lexed ahead on worker threads, as the assembler does it;
+// `workers` sets how many (0: the assembler's default; "off": none, the
+// file is lexed where the tokens are taken).
 #include "qx_location.h"
 #include "qx_word_map.h"
 #include "qxas_lexer.h"
@@ -50,11 +54,17 @@ size_t countLines(const char* path, size_t& bytes) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: qxas_lex_bench FILE [repeats]\n";
+    std::cerr << "usage: qxas_lex_bench FILE [repeats [workers|off]]\n";
     return 2;
   }
   const char* path = argv[1];
   const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  if (argc > 3) {
+    if (std::string(argv[3]) == "off")
+      Lexer::aheadConfig().minBytes = UINT64_MAX;
+    else
+      Lexer::aheadConfig().workers = static_cast<unsigned>(std::max(0, std::atoi(argv[3])));
+  }
   FileNameVector::get().add("qxas_lex_bench");
 
   double bestRead = 1e30, bestLex = 1e30;

@@ -38,7 +38,9 @@ void WordMap::Shard::grow() {
 
 WordPtr WordMap::getUnpublished(std::string_view lexeme, uint32_t hash) {
   Shard& shard = shardOf(hash);
-  std::lock_guard<std::mutex> lock(shard.mutex);
+  std::unique_lock<std::mutex> lock(shard.mutex, std::defer_lock);
+  if (shared_.load(std::memory_order_relaxed))
+    lock.lock();
   size_t i = shard.find(lexeme, hash);
   if (shard.slots[i].word)
     return shard.slots[i].word;
@@ -60,7 +62,9 @@ void WordMap::assignIndex(Word* word) {
 bool WordMap::exist(std::string_view lexeme) const {
   const uint32_t h = hash(lexeme);
   const Shard& shard = shardOf(h);
-  std::lock_guard<std::mutex> lock(const_cast<std::mutex&>(shard.mutex));
+  std::unique_lock<std::mutex> lock(const_cast<std::mutex&>(shard.mutex), std::defer_lock);
+  if (shared_.load(std::memory_order_relaxed))
+    lock.lock();
   const Word* word = shard.slots[shard.find(lexeme, h)].word;
   return word && word->isPublished();
 }

@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -50,8 +51,9 @@ using WordPtr = const Word*;
 // assembler gives a word its index when it first uses it, through get() or
 // publish(), so the order is the same however far ahead the workers ran.
 //
-// The table is safe for concurrent get() / getUnpublished() / exist();
-// publish(), size(), print() and index() belong to the assembler's thread.
+// While setShared(true), the table is safe for concurrent get() /
+// getUnpublished() / exist(); publish(), size(), print() and index() belong
+// to the assembler's thread.
 class WordMap {
 public:
   WordMap();
@@ -79,6 +81,10 @@ public:
   std::ostream& print(std::ostream& out) const;
   // The number of published words: every index is below it.
   size_t size() const { return byIndex_.size(); }
+  // Whether other threads may intern now: the table locks its shards only
+  // then. Set by the thread that runs the assembler, while no other one
+  // interns.
+  void setShared(bool shared) { shared_.store(shared, std::memory_order_relaxed); }
 
   // The hash the map files a spelling under: eight bytes per step.
   static uint32_t hash(std::string_view lexeme) {
@@ -121,6 +127,7 @@ private:
   void assignIndex(Word* word);
 
   std::unique_ptr<Shard[]> shards_;
+  std::atomic<bool> shared_{false};
   std::vector<const Word*> byIndex_; // published words, by index
 };
 

@@ -11,9 +11,11 @@
 
 namespace {
 
-// Workers are of use only while the parser is slower than they are; a few
-// keep ahead of it, more only help a lexer run without a parser.
-constexpr unsigned kMaxWorkers = 8;
+// Workers are of use only while the parser is slower than they are: three
+// keep well ahead of it (two nearly do), and every worker holds chunks in
+// memory. More only help a lexer that runs without a parser.
+constexpr unsigned kDefaultWorkers = 3;
+constexpr unsigned kMaxWorkers = 16;
 
 // Chunks in flight per worker: lexed and waiting, or being lexed.
 constexpr size_t kSlotsPerWorker = 2;
@@ -76,7 +78,7 @@ unsigned LexAhead::workerCount(unsigned configured) {
   const unsigned cpus = std::thread::hardware_concurrency();
   if (cpus <= 1)
     return 0;
-  return std::min(cpus - 1, kMaxWorkers);
+  return std::min(cpus - 1, kDefaultWorkers);
 }
 
 bool LexAhead::start(int fd, uint64_t offset, uint32_t fileIndex) {
@@ -102,6 +104,7 @@ bool LexAhead::start(int fd, uint64_t offset, uint32_t fileIndex) {
       return false;
     }
   }
+  wordMap_.setShared(true); // before any worker wakes
   fd_ = own;
   fileSize_ = static_cast<uint64_t>(st.st_size);
   fileIndex_ = fileIndex;
@@ -136,6 +139,7 @@ void LexAhead::stop() {
   running_ = false;
   ++generation_;
   chunkReady_.wait(lock, [&] { return busy_ == 0; });
+  wordMap_.setShared(false); // no worker interns until the next start
   for (Slot& slot : slots_)
     slot.state = sFREE;
   if (fd_ >= 0) {

@@ -247,19 +247,15 @@ constexpr uint32_t kMaxAheadStarts = 64;
 // fetched into the cache.
 constexpr size_t kWordPrefetch = 12;
 
-TokenPtr Lexer::scan() {
-  if (aheadActive_) {
-    if (TokenPtr token = takeAhead())
-      return token;
-  } else if ((lastTag_ == '\n' || lastTag_ == Token::TAG_EOF || mainFileFresh_) && canLexAhead()) {
+TokenPtr Lexer::scanAhead() {
+  if (!aheadActive_) {
+    if (!canLexAhead())
+      return nullptr;
     startLexAhead();
-    if (aheadActive_)
-      if (TokenPtr token = takeAhead())
-        return token;
+    if (!aheadActive_)
+      return nullptr;
   }
-  TokenPtr token = scanDirect();
-  lastTag_ = token->tag();
-  return token;
+  return takeAhead();
 }
 
 bool Lexer::canLexAhead() const {
@@ -272,9 +268,11 @@ bool Lexer::canLexAhead() const {
     return false;
   if (mainFileFresh_)
     return true;
+  // Not again where lexing ahead just ended: the lexer here reads on first.
   const char* p = cursor();
-  return p && cs->location.col == 1 &&
-         mainFileSize_ - std::min(mainFileSize_, cs->offsetOf(p)) >= aheadConfig().minBytes;
+  if (!p || cs->location.col != 1 || cs->offsetOf(p) == aheadLeftAt_)
+    return false;
+  return mainFileSize_ - std::min(mainFileSize_, cs->offsetOf(p)) >= aheadConfig().minBytes;
 }
 
 void Lexer::startLexAhead() {
@@ -371,7 +369,7 @@ void Lexer::leaveAhead(uint64_t offset, uint32_t line, uint32_t col) {
   aheadActive_ = false;
   aheadSwitch_ = false;
   aheadChunk_ = nullptr;
-  lastTag_ = 0;
+  aheadLeftAt_ = offset;
   if (!seekCurrent(offset, Location(line + aheadThroughDelta_, aheadFile_, line, col))) {
     cs->look = END_OF_ERROR;
     errStr_ = "can't read data from file";

@@ -68,14 +68,20 @@ public:
   // the lexer (.include, .end, .alias) follows a token of that name; the
   // lexer then goes on here from just after it, and starts lexing ahead
   // again at a later line once nothing is left over from it.
-  TokenPtr scan();
+  TokenPtr scan() {
+    // Lexing ahead can start only at the first column of a line.
+    if (aheadActive_ || (mainFileSize_ != 0 && (mainFileFresh_ || cs->location.col == 1)))
+      if (TokenPtr token = scanAhead())
+        return token;
+    return scanDirect();
+  }
 
   // Lexing ahead: when and how. Process-wide; tests make it work on tiny
   // inputs in tiny chunks.
   struct AheadConfig {
     uint64_t minBytes = uint64_t(1) << 20; // what must be left of the file
     size_t chunkBytes = size_t(64) << 10;  // a chunk's least size
-    unsigned workers = 0; // 0: a few below the processor count (none on one processor)
+    unsigned workers = 0; // 0: three, fewer on a small machine (none on one processor)
   };
   static AheadConfig& aheadConfig();
 
@@ -116,6 +122,9 @@ private:
   // nothing of aliases, includes or an ended file pending.
   bool canLexAhead() const;
   void startLexAhead();
+  // scan() where lexing ahead may start or goes on; null when the token is
+  // to be lexed here.
+  TokenPtr scanAhead();
   // The next token lexed ahead; null when lexing ahead has ended, with the
   // reader standing where it ended.
   TokenPtr takeAhead();
@@ -135,7 +144,7 @@ private:
   size_t aheadRecord_ = 0;      // next record of the current chunk
   size_t aheadMessage_ = 0;     // next message of the current chunk
   LexChunk* aheadChunk_ = nullptr;
-  int lastTag_ = '\n';          // tag of the last token lexed here
+  uint64_t aheadLeftAt_ = UINT64_MAX; // where lexing ahead ended last
   bool mainFileFresh_ = false;  // the input file is open and nothing of it read yet
   uint64_t mainFileSize_ = 0;   // its size when it is worth lexing ahead, otherwise 0
 

@@ -59,6 +59,7 @@ TEST(WordMap, IndexIsGivenAtFirstUse) {
 
 TEST(WordMap, ConcurrentInterningGivesOneWordPerSpelling) {
   WordMap map;
+  map.setShared(true);
   constexpr int kThreads = 4, kWords = 5000;
   std::vector<std::vector<WordPtr>> seen(kThreads);
   std::vector<std::thread> threads;
@@ -74,6 +75,7 @@ TEST(WordMap, ConcurrentInterningGivesOneWordPerSpelling) {
     });
   for (std::thread& thread : threads)
     thread.join();
+  map.setShared(false);
   for (int t = 0; t < kThreads; ++t)
     for (int i = 0; i < kWords; ++i)
       EXPECT_EQ(seen[t][i], map.get("s" + std::to_string((i * (t + 1)) % kWords)));
