@@ -295,80 +295,83 @@ void Lexer::startLexAhead() {
     return;
   }
   aheadActive_ = true;
-  aheadSwitch_ = false;
   aheadFile_ = cs->location.file;
   aheadBase_ = cs->location.line;
   aheadThroughDelta_ = cs->location.throughLine - cs->location.line;
   aheadChunk_ = nullptr;
+  aheadNext_ = aheadEnd_ = aheadMessageAt_ = nullptr;
 }
 
 TokenPtr Lexer::takeAhead() {
   for (;;) {
-    if (aheadSwitch_) {
-      leaveAhead(aheadSwitchOffset_, aheadSwitchLine_, aheadSwitchCol_);
-      return nullptr;
-    }
-    if (!aheadChunk_) {
-      aheadChunk_ = &ahead_->current();
-      aheadRecord_ = 0;
-      aheadMessage_ = 0;
-    }
-    const LexChunk& chunk = *aheadChunk_;
-    if (aheadRecord_ < chunk.records.size()) {
-      const size_t index = aheadRecord_++;
-      for (; aheadMessage_ < chunk.messages.size() && chunk.messages[aheadMessage_].token == index;
-           ++aheadMessage_) {
-        const LexMessage& m = chunk.messages[aheadMessage_];
-        const uint32_t line = aheadBase_ + m.location.line - 1;
-        messageList_.addMessage(Location(line + aheadThroughDelta_, aheadFile_, line, m.location.col),
-                                m.text, m.kind, line + aheadThroughDelta_);
-      }
-      const LexRecord& r = chunk.records[index];
+    if (aheadNext_ != aheadEnd_) {
+      const LexRecord* r = aheadNext_++;
+      if (r == aheadMessageAt_)
+        fileAheadMessages(r);
       // The word of an identifier a few tokens on is seldom in the cache
       // (it was interned on another processor); fetching it now hides the
       // wait from both the publishing below and the parser's look-up.
-      if (index + kWordPrefetch < chunk.records.size()) {
-        const LexRecord& ahead = chunk.records[index + kWordPrefetch];
+      if (aheadEnd_ - r > static_cast<ptrdiff_t>(kWordPrefetch)) {
+        const LexRecord& ahead = r[kWordPrefetch];
         if (ahead.tag == Token::TAG_ID)
           __builtin_prefetch(ahead.word);
       }
-      const uint32_t line = aheadBase_ + r.line;
-      const Location loc(line + aheadThroughDelta_, aheadFile_, line, r.col);
-      if (index + 1 == chunk.records.size() && chunk.end == LexChunk::eSYNC) {
-        // The parser may act on the lexer after this word: it goes on here.
-        aheadSwitch_ = true;
-        aheadSwitchOffset_ = chunk.offset + chunk.place.offset;
-        aheadSwitchLine_ = aheadBase_ + chunk.place.line;
-        aheadSwitchCol_ = chunk.place.col;
-      }
-      switch (r.tag) {
+      const uint32_t line = aheadBase_ + r->line;
+      const Location loc(line + aheadThroughDelta_, aheadFile_, line, r->col);
+      switch (r->tag) {
       case Token::TAG_NUMBER:
-        return makeNumber(r.number, static_cast<ConstantView>(r.aux), loc);
+        return makeNumber(r->number, static_cast<ConstantView>(r->aux), loc);
       case Token::TAG_ID:
-        return makeId(wordMap_.publish(r.word), loc);
+        return makeId(wordMap_.publish(r->word), loc);
       case Token::TAG_STRING:
-        return makeString(std::string_view(chunk.strings.data() + r.text, r.aux), loc);
+        return makeString(std::string_view(aheadChunk_->strings.data() + r->text, r->aux), loc);
       default:
-        return makeToken(r.tag, loc);
+        return makeToken(r->tag, loc);
       }
     }
-    if (chunk.end == LexChunk::eCLEAN && !chunk.last) {
+    if (aheadChunk_) {
+      const LexChunk& chunk = *aheadChunk_;
+      if (chunk.end != LexChunk::eCLEAN || chunk.last) {
+        // The file's end, or a place the lexer here must read itself: after
+        // a word the parser acts on (handed out just now), or before what
+        // runs on past the chunk.
+        leaveAhead(chunk.offset + chunk.place.offset, aheadBase_ + chunk.place.line,
+                   chunk.place.col);
+        return nullptr;
+      }
       aheadBase_ += chunk.lines;
       aheadChunk_ = nullptr;
       ahead_->next();
-      continue;
     }
-    // The file's end, or a place the lexer here must read itself.
-    leaveAhead(chunk.offset + chunk.place.offset, aheadBase_ + chunk.place.line, chunk.place.col);
-    return nullptr;
+    const LexChunk& chunk = ahead_->current();
+    aheadChunk_ = &chunk;
+    aheadNext_ = chunk.records.data();
+    aheadEnd_ = aheadNext_ + chunk.records.size();
+    aheadMessage_ = 0;
+    aheadMessageAt_ = chunk.messages.empty() ? nullptr : aheadNext_ + chunk.messages[0].token;
   }
+}
+
+void Lexer::fileAheadMessages(const LexRecord* record) {
+  const LexChunk& chunk = *aheadChunk_;
+  const size_t index = static_cast<size_t>(record - chunk.records.data());
+  for (; aheadMessage_ < chunk.messages.size() && chunk.messages[aheadMessage_].token == index;
+       ++aheadMessage_) {
+    const LexMessage& m = chunk.messages[aheadMessage_];
+    const uint32_t line = aheadBase_ + m.location.line - 1;
+    messageList_.addMessage(Location(line + aheadThroughDelta_, aheadFile_, line, m.location.col),
+                            m.text, m.kind, line + aheadThroughDelta_);
+  }
+  aheadMessageAt_ = aheadMessage_ < chunk.messages.size()
+                        ? chunk.records.data() + chunk.messages[aheadMessage_].token
+                        : nullptr;
 }
 
 void Lexer::leaveAhead(uint64_t offset, uint32_t line, uint32_t col) {
   ahead_->stop();
   aheadActive_ = false;
-  aheadSwitch_ = false;
   aheadChunk_ = nullptr;
+  aheadNext_ = aheadEnd_ = aheadMessageAt_ = nullptr;
   aheadLeftAt_ = offset;
   if (!seekCurrent(offset, Location(line + aheadThroughDelta_, aheadFile_, line, col))) {
     cs->look = END_OF_ERROR;

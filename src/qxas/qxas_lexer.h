@@ -46,6 +46,7 @@ private:
 
 class LexAhead;
 struct LexChunk;
+struct LexRecord;
 
 // A message of a lexer that works ahead (see scan()), kept until the token
 // it came with is handed out.
@@ -134,16 +135,17 @@ private:
 
   std::unique_ptr<LexAhead> ahead_;
   bool aheadActive_ = false;
-  bool aheadSwitch_ = false;    // the last token handed out ends lexing ahead
-  uint64_t aheadSwitchOffset_ = 0;
-  uint32_t aheadSwitchLine_ = 0, aheadSwitchCol_ = 0;
   uint32_t aheadRestarts_ = 0;  // starts of lexing ahead in this file
   uint32_t aheadFile_ = 0;      // file index of the input file
   uint32_t aheadThroughDelta_ = 0; // through-line minus line in the input file
   uint32_t aheadBase_ = 0;      // file line of the current chunk's first line
-  size_t aheadRecord_ = 0;      // next record of the current chunk
-  size_t aheadMessage_ = 0;     // next message of the current chunk
-  LexChunk* aheadChunk_ = nullptr;
+  const LexChunk* aheadChunk_ = nullptr; // the chunk being handed out
+  const LexRecord* aheadNext_ = nullptr;  // its next record
+  const LexRecord* aheadEnd_ = nullptr;
+  size_t aheadMessage_ = 0;               // its next message
+  const LexRecord* aheadMessageAt_ = nullptr; // the record that message comes with
+  // Files the messages that come with the record about to be handed out.
+  void fileAheadMessages(const LexRecord* record);
   uint64_t aheadLeftAt_ = UINT64_MAX; // where lexing ahead ended last
   bool mainFileFresh_ = false;  // the input file is open and nothing of it read yet
   uint64_t mainFileSize_ = 0;   // its size when it is worth lexing ahead, otherwise 0
