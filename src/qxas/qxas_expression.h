@@ -13,6 +13,7 @@
 // the section table.
 #pragma once
 
+#include "qx_counted_ref.h"
 #include "qx_location.h"
 #include "qx_pool.h"
 #include "qx_word_map.h"
@@ -33,53 +34,17 @@ class ENNode;
 class ESNode;
 class EONode;
 
-// A shared handle to a node of class T (or of a class derived from it).
-template <class T> class ENodeRef {
-public:
-  ENodeRef() noexcept = default;
-  ENodeRef(std::nullptr_t) noexcept {}
-  // Takes a share of a node made with new (its count may be 0).
-  explicit ENodeRef(T* p) noexcept : p_(p) { retain(); }
-  ENodeRef(const ENodeRef& other) noexcept : p_(other.p_) { retain(); }
-  ENodeRef(ENodeRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
-  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  ENodeRef(const ENodeRef<U>& other) noexcept : p_(other.get()) {
-    retain();
-  }
-  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  ENodeRef(ENodeRef<U>&& other) noexcept : p_(other.release()) {}
-  ~ENodeRef() { drop(); }
-
-  ENodeRef& operator=(ENodeRef other) noexcept {
-    std::swap(p_, other.p_);
-    return *this;
-  }
-
-  T* get() const noexcept { return p_; }
-  T* operator->() const noexcept { return p_; }
-  T& operator*() const noexcept { return *p_; }
-  explicit operator bool() const noexcept { return p_ != nullptr; }
-  // Number of handles sharing the node; 0 for an empty handle.
-  inline long use_count() const noexcept;
-  void reset() noexcept { ENodeRef().swap(*this); }
-  void swap(ENodeRef& other) noexcept { std::swap(p_, other.p_); }
-  // Gives up the share without dropping it; for conversions.
-  T* release() noexcept { return std::exchange(p_, nullptr); }
-
-private:
-  inline void retain() noexcept;
-  inline void drop() noexcept;
-  T* p_ = nullptr;
+// How an ENodeRef counts: the count is the node's own, and the last handle
+// deletes the node as the class of its kind.
+struct ENodeCounting {
+  static inline void retain(const ENode* node);
+  static inline bool release(const ENode* node);
+  static inline long count(const ENode* node);
+  static inline void destroy(ENode* node);
 };
 
-template <class T, class U> bool operator==(const ENodeRef<T>& a, const ENodeRef<U>& b) {
-  return a.get() == b.get();
-}
-template <class T, class U> bool operator!=(const ENodeRef<T>& a, const ENodeRef<U>& b) {
-  return a.get() != b.get();
-}
-template <class T> bool operator==(const ENodeRef<T>& a, std::nullptr_t) { return !a; }
-template <class T> bool operator!=(const ENodeRef<T>& a, std::nullptr_t) { return bool(a); }
+// A shared handle to a node of class T (or of a class derived from it).
+template <class T> using ENodeRef = CountedRef<T, ENodeCounting>;
 
 using ENodePtr = ENodeRef<ENode>;
 
@@ -123,7 +88,7 @@ protected:
   ~ENode() = default;
 
 private:
-  template <class T> friend class ENodeRef;
+  friend struct ENodeCounting;
   const Location location_; // the token the node was made from
   mutable uint32_t refs_ = 0; // ENodeRef handles sharing the node
   const Kind kind_;
@@ -261,17 +226,10 @@ private:
 
 using ExpressionPtr = std::unique_ptr<Expression>;
 
-template <class T> inline void ENodeRef<T>::retain() noexcept {
-  if (p_)
-    ++static_cast<const ENode*>(p_)->refs_;
-}
-template <class T> inline long ENodeRef<T>::use_count() const noexcept {
-  return p_ ? static_cast<long>(static_cast<const ENode*>(p_)->refs_) : 0;
-}
-template <class T> inline void ENodeRef<T>::drop() noexcept {
-  if (p_ && --static_cast<const ENode*>(p_)->refs_ == 0)
-    ENode::destroy(p_);
-}
+inline void ENodeCounting::retain(const ENode* node) { ++node->refs_; }
+inline bool ENodeCounting::release(const ENode* node) { return --node->refs_ == 0; }
+inline long ENodeCounting::count(const ENode* node) { return static_cast<long>(node->refs_); }
+inline void ENodeCounting::destroy(ENode* node) { ENode::destroy(node); }
 
 // A deep copy that shares no node with the original; number nodes keep
 // pointing at the same data block. A null node copies to null.

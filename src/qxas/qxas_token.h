@@ -3,14 +3,16 @@
 // first character; identifiers, numbers and strings carry their value in a
 // subclass. print() writes the form that messages quote.
 //
-// Tokens are shared through TokenRef, an intrusive reference count: a token
-// is made per token of the source, and the count is not atomic (the
-// assembler runs on one thread), which spares every token the two atomic
-// operations a std::shared_ptr copy and release would cost. Keep a TokenPtr, not a reference, to a token you need
-// after the next scan: the lexer recycles token objects that nobody else
-// holds any more.
+// Tokens are shared through TokenRef, a count in the token (CountedRef): a
+// token is made per token of the source, and the count is not atomic, which
+// spares every token the two atomic operations a std::shared_ptr copy and
+// release would cost. Tokens never leave the thread that made them (the
+// lexer's workers hand over records, not tokens). Keep a TokenPtr, not a
+// reference, to a token you need after the next scan: the lexer recycles
+// token objects that nobody else holds any more.
 #pragma once
 
+#include "qx_counted_ref.h"
 #include "qx_location.h"
 #include "qx_word_map.h"
 #include "qxas_type.h"
@@ -27,53 +29,16 @@ class IdToken;
 class NumberToken;
 class StringToken;
 
-// A shared handle to a token of class T (or of a class derived from it).
-template <class T> class TokenRef {
-public:
-  TokenRef() noexcept = default;
-  TokenRef(std::nullptr_t) noexcept {}
-  // Takes a share of a token made with new (its count may be 0).
-  explicit TokenRef(T* p) noexcept : p_(p) { retain(); }
-  TokenRef(const TokenRef& other) noexcept : p_(other.p_) { retain(); }
-  TokenRef(TokenRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
-  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  TokenRef(const TokenRef<U>& other) noexcept : p_(other.get()) {
-    retain();
-  }
-  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  TokenRef(TokenRef<U>&& other) noexcept : p_(other.release()) {}
-  ~TokenRef() { drop(); }
-
-  TokenRef& operator=(TokenRef other) noexcept {
-    std::swap(p_, other.p_);
-    return *this;
-  }
-
-  T* get() const noexcept { return p_; }
-  T* operator->() const noexcept { return p_; }
-  T& operator*() const noexcept { return *p_; }
-  explicit operator bool() const noexcept { return p_ != nullptr; }
-  // Number of handles sharing the token; 0 for an empty handle.
-  long use_count() const noexcept;
-  void reset() noexcept { TokenRef().swap(*this); }
-  void swap(TokenRef& other) noexcept { std::swap(p_, other.p_); }
-  // Gives up the share without dropping it; for conversions.
-  T* release() noexcept { return std::exchange(p_, nullptr); }
-
-private:
-  void retain() noexcept;
-  void drop() noexcept;
-  T* p_ = nullptr;
+// How a TokenRef counts: the count is the token's own.
+struct TokenCounting {
+  static inline void retain(const Token* token);
+  static inline bool release(const Token* token);
+  static inline long count(const Token* token);
+  static inline void destroy(Token* token);
 };
 
-template <class T, class U> bool operator==(const TokenRef<T>& a, const TokenRef<U>& b) {
-  return a.get() == b.get();
-}
-template <class T, class U> bool operator!=(const TokenRef<T>& a, const TokenRef<U>& b) {
-  return a.get() != b.get();
-}
-template <class T> bool operator==(const TokenRef<T>& a, std::nullptr_t) { return !a; }
-template <class T> bool operator!=(const TokenRef<T>& a, std::nullptr_t) { return bool(a); }
+// A shared handle to a token of class T (or of a class derived from it).
+template <class T> using TokenRef = CountedRef<T, TokenCounting>;
 
 using TokenPtr = TokenRef<Token>;
 
@@ -137,7 +102,7 @@ protected:
 
 private:
   friend class Lexer; // refills recycled tokens in place
-  template <class T> friend class TokenRef;
+  friend struct TokenCounting;
   template <class U> friend TokenRef<U> TokenCast(const TokenPtr& token);
   Location location_;
   int tag_;
@@ -220,17 +185,10 @@ inline const StringToken* Token::toStringToken() const {
   return kind_ == kSTRING ? static_cast<const StringToken*>(this) : nullptr;
 }
 
-template <class T> void TokenRef<T>::retain() noexcept {
-  if (p_)
-    ++p_->refs_;
-}
-template <class T> void TokenRef<T>::drop() noexcept {
-  if (p_ && --p_->refs_ == 0)
-    delete p_;
-}
-template <class T> long TokenRef<T>::use_count() const noexcept {
-  return p_ ? static_cast<long>(p_->refs_) : 0;
-}
+inline void TokenCounting::retain(const Token* token) { ++token->refs_; }
+inline bool TokenCounting::release(const Token* token) { return --token->refs_ == 0; }
+inline long TokenCounting::count(const Token* token) { return static_cast<long>(token->refs_); }
+inline void TokenCounting::destroy(Token* token) { delete token; }
 
 template <class U> TokenRef<U> TokenCast(const TokenPtr& token) {
   if (!token)
