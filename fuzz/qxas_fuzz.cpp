@@ -18,10 +18,18 @@
 // failed allocation instead of throwing, so this target replaces the global
 // allocation functions with ones over malloc, which the sanitizer still
 // checks. The run's messages and listings are formatted into a sink
-// that discards them: the printing code runs, the terminal stays quiet, and
-// libFuzzer's own reports (written with stdio, not iostreams) stay visible.
+// that keeps only a hash of them: the printing code runs, the terminal stays
+// quiet, and libFuzzer's own reports (written with stdio, not iostreams)
+// stay visible.
+//
+// Every input is assembled twice: lexed where the parser takes the tokens,
+// and lexed ahead on worker threads in chunks of 1 to 16 bytes (the input's
+// first byte chooses), which puts every kind of token at a chunk's end. The
+// two runs must give the same messages, listings and files, byte for byte;
+// a difference aborts.
 #include "qx_location.h"
 #include "qxas_handler.h"
+#include "qxas_lexer.h"
 #include "qxas_options.h"
 
 #include <algorithm>
@@ -29,6 +37,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <new>
 #include <streambuf>
@@ -99,26 +108,105 @@ void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcep
 
 namespace {
 
-// A stream buffer that throws away what it is given, a block at a time.
-class DiscardBuffer : public std::streambuf {
-public:
-  DiscardBuffer() { setp(block_, block_ + sizeof block_); }
-
-protected:
-  int_type overflow(int_type c) override {
-    setp(block_, block_ + sizeof block_);
-    return traits_type::not_eof(c);
-  }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-
-private:
-  char block_[4096];
-};
-
-DiscardBuffer discard;
 std::string scratchPath;
 std::string sourcePath;
 std::string objectPath;
+
+// A hash of a run of bytes, continued from `h`, eight bytes a step (an
+// object may be a gigabyte).
+uint64_t hashBytes(uint64_t h, const char* p, size_t n) {
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  for (; n > 0; ++p, --n)
+    h = (h ^ static_cast<unsigned char>(*p)) * 0x100000001b3ull;
+  return h;
+}
+constexpr uint64_t kHashStart = 0xcbf29ce484222325ull;
+
+// A stream buffer that keeps a hash of what it is given, a block at a time.
+class HashBuffer : public std::streambuf {
+public:
+  HashBuffer() { setp(block_, block_ + sizeof block_); }
+  // The hash of everything written since the last take, which starts anew.
+  uint64_t take() {
+    sync();
+    const uint64_t h = hash_;
+    hash_ = kHashStart;
+    return h;
+  }
+
+protected:
+  int_type overflow(int_type c) override {
+    sync();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      const char ch = traits_type::to_char_type(c);
+      hash_ = hashBytes(hash_, &ch, 1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override {
+    hash_ = hashBytes(hash_, pbase(), static_cast<size_t>(pptr() - pbase()));
+    setp(block_, block_ + sizeof block_);
+    return 0;
+  }
+
+private:
+  char block_[4096];
+  uint64_t hash_ = kHashStart;
+};
+
+HashBuffer output;
+
+// The hash of a file's bytes, or 0 when it does not exist.
+uint64_t hashFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f)
+    return 0;
+  uint64_t h = kHashStart;
+  char block[1 << 16];
+  size_t n;
+  while ((n = std::fread(block, 1, sizeof block, f)) > 0)
+    h = hashBytes(h, block, n);
+  std::fclose(f);
+  return h;
+}
+
+// What one run gives: its messages and listings, its files.
+struct Outcome {
+  uint64_t printed, object, idm, ipm;
+  bool operator!=(const Outcome& o) const {
+    return printed != o.printed || object != o.object || idm != o.idm || ipm != o.ipm;
+  }
+};
+
+Outcome assemble() {
+  for (const char* name : {"out.o", "tcom.idm.txt", "tcom.ipm.txt"})
+    std::remove((scratchPath + "/" + name).c_str());
+  Options options;
+  options.inputFileName = sourcePath;
+  options.outputFileName = objectPath;
+  options.do_verbose = 1;
+  options.do_tcom = 1;
+  // The file names of one run are process-wide; forget them afterwards so
+  // that millions of runs do not grow the list without bound (and both runs
+  // of an input number their files alike).
+  const uint32_t names = FileNameVector::get().size();
+  try {
+    Handler().make(options);
+  } catch (const std::bad_alloc&) {
+    std::cout << "bad_alloc";
+  }
+  FileNameVector::get().truncate(names);
+  std::cout.flush();
+  std::cerr.flush();
+  std::clog.flush();
+  return Outcome{output.take(), hashFile(objectPath), hashFile(scratchPath + "/tcom.idm.txt"),
+                 hashFile(scratchPath + "/tcom.ipm.txt")};
+}
 
 // Removes the scratch directory and what the runs left in it (a crash
 // leaves it behind, with the input that caused it).
@@ -146,9 +234,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::fputs(".byte 1\n.if 1\nincluded: .long included\n.alias I .byte", inc);
     std::fclose(inc);
   }
-  std::cout.rdbuf(&discard);
-  std::cerr.rdbuf(&discard);
-  std::clog.rdbuf(&discard);
+  std::cout.rdbuf(&output);
+  std::cerr.rdbuf(&output);
+  std::clog.rdbuf(&output);
   return 0;
 }
 
@@ -159,20 +247,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size != 0 && std::fwrite(data, 1, size, file) != size)
     std::abort();
   std::fclose(file);
-  std::remove(objectPath.c_str());
 
-  Options options;
-  options.inputFileName = sourcePath;
-  options.outputFileName = objectPath;
-  options.do_verbose = 1;
-  options.do_tcom = 1;
-  // The file names of one run are process-wide; forget them afterwards so
-  // that millions of runs do not grow the list without bound.
-  const uint32_t names = FileNameVector::get().size();
-  try {
-    Handler().make(options);
-  } catch (const std::bad_alloc&) {
+  Lexer::AheadConfig here;
+  here.minBytes = UINT64_MAX;
+  Lexer::aheadConfig() = here;
+  const Outcome direct = assemble();
+
+  Lexer::AheadConfig ahead;
+  ahead.minBytes = 0;
+  ahead.chunkBytes = size ? 1 + data[0] % 16 : 1;
+  ahead.workers = 2;
+  Lexer::aheadConfig() = ahead;
+  const Outcome lexedAhead = assemble();
+  if (direct != lexedAhead) {
+    std::fprintf(stderr, "qxas_fuzz: lexing ahead in chunks of %zu bytes changed the %s\n",
+                 ahead.chunkBytes,
+                 direct.printed != lexedAhead.printed ? "messages or listings"
+                 : direct.object != lexedAhead.object ? "object"
+                                                      : "raw listings");
+    std::abort();
   }
-  FileNameVector::get().truncate(names);
   return 0;
 }
