@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <system_error>
 
 namespace {
@@ -208,9 +207,9 @@ void LexAhead::work(size_t worker) {
         lexChunk(lexer, chunk, std::move(text), generation);
       else
         chunk.end = LexChunk::eERROR;
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
       // The lexer at the parser reads the chunk itself, and meets the
-      // shortage there if it is one.
+      // failure there if it is one (a shortage of memory, say).
       lexer.deferred_ = nullptr;
       chunk.records.clear();
       chunk.messages.clear();
