@@ -222,7 +222,9 @@ bool Lexer::insertFile(const std::string& fileName) {
     const AheadConfig& config = aheadConfig();
     struct stat st;
     mainFileFresh_ = false;
+    mainFileSize_ = 0;
     aheadRestarts_ = 0;
+    aheadLeftAt_ = UINT64_MAX;
     if (cs->fd() >= 0 && ::fstat(cs->fd(), &st) == 0 && S_ISREG(st.st_mode) &&
         static_cast<uint64_t>(st.st_size) >= config.minBytes && st.st_size > 0 &&
         LexAhead::workerCount(config.workers) > 0) {
