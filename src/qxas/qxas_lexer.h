@@ -85,6 +85,8 @@ public:
     unsigned workers = 0; // 0: three, fewer on a small machine (none on one processor)
   };
   static AheadConfig& aheadConfig();
+  // How many times lexing ahead has started in the current input file.
+  uint32_t aheadStarts() const { return aheadRestarts_; }
 
   // Ends the current file early, as Reader::end() does.
   void end();

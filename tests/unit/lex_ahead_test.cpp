@@ -59,7 +59,8 @@ Lexer::AheadConfig forced(size_t chunkBytes, unsigned workers = 3) {
 // `actions`, the parser's use of the lexer is imitated: after ".include"
 // and a string the file is inserted at the end of the line, ".end" ends the
 // file, ".alias" defines an alias.
-std::string lexAll(const std::string& path, const std::string& includeDir = "") {
+std::string lexAll(const std::string& path, const std::string& includeDir = "",
+                   uint32_t* starts = nullptr) {
   WordMap words;
   MessageList messages;
   Lexer lexer(words, messages);
@@ -105,6 +106,8 @@ std::string lexAll(const std::string& path, const std::string& includeDir = "") 
   }
   messages.print(out);
   out << words.size() << " words\n";
+  if (starts)
+    *starts = lexer.aheadStarts();
   return out.str();
 }
 
@@ -170,8 +173,13 @@ TEST(LexAheadTest, SameTokensPositionsWordsAndMessagesInEveryChunking) {
     }
     for (size_t chunk : {1, 2, 3, 5, 8, 13, 64}) {
       AheadScope scope(forced(chunk));
-      EXPECT_EQ(firstDifference(expected, lexAll(path, dir)), "")
+      uint32_t starts = 0;
+      EXPECT_EQ(firstDifference(expected, lexAll(path, dir, &starts)), "")
           << "text: " << text << "\nchunk: " << chunk;
+      // Not a comparison of two lexers here: the workers did lex.
+      if (*text) {
+        EXPECT_GE(starts, 1u) << text;
+      }
     }
   }
 }
@@ -221,8 +229,13 @@ TEST(LexAheadTest, LargeMixedInput) {
   for (size_t chunk : {7, 100, 1000, 4096}) {
     for (unsigned workers : {1u, 4u}) {
       AheadScope scope(forced(chunk, workers));
-      EXPECT_EQ(firstDifference(expected, lexAll(path)), "")
+      uint32_t starts = 0;
+      EXPECT_EQ(firstDifference(expected, lexAll(path, "", &starts)), "")
           << "chunk " << chunk << ", workers " << workers;
+      // In chunks of 7 bytes, strings and comments run over chunk ends and
+      // hand the reading back to the parser's lexer, which starts lexing
+      // ahead again at a later line.
+      EXPECT_GE(starts, chunk == 7 ? 2u : 1u) << "chunk " << chunk << ", workers " << workers;
     }
   }
 }
