@@ -248,6 +248,8 @@ constexpr uint32_t kMaxAheadStarts = 64;
 // How many tokens ahead of the one handed out its identifier's word is
 // fetched into the cache.
 constexpr size_t kWordPrefetch = 12;
+// And how many records past that one the records are fetched.
+constexpr size_t kRecordPrefetch = 16;
 
 TokenPtr Lexer::scanAhead() {
   if (!aheadActive_) {
@@ -313,10 +315,14 @@ TokenPtr Lexer::takeAhead() {
       // The word of an identifier a few tokens on is seldom in the cache
       // (it was interned on another processor); fetching it now hides the
       // wait from both the publishing below and the parser's look-up.
+      // The records themselves were written on another processor too: the
+      // ones a cache line or so past that are fetched as well.
       if (aheadEnd_ - r > static_cast<ptrdiff_t>(kWordPrefetch)) {
         const LexRecord& ahead = r[kWordPrefetch];
         if (ahead.tag == Token::TAG_ID)
           __builtin_prefetch(ahead.word);
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(&ahead) +
+                                                         kRecordPrefetch * sizeof(LexRecord)));
       }
       const uint32_t line = aheadBase_ + r->line;
       const Location loc(line + aheadThroughDelta_, aheadFile_, line, r->col);
