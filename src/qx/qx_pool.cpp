@@ -72,7 +72,6 @@ private:
         static_cast<volatile char*>(chunk)[at] = 0;
       std::lock_guard<std::mutex> lock(mutex_);
       ready_ = chunk; // the slot is free: see the wait above
-
     }
   }
 

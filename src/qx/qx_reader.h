@@ -84,7 +84,9 @@ public:
   // or once the file has ended), and the file offset of the current
   // character when it stands in a block.
   int fd() const;
-  uint64_t offsetOf(const char* p) const { return blockOffset_ + static_cast<uint64_t>(p - begin_); }
+  uint64_t offsetOf(const char* p) const {
+    return blockOffset_ + static_cast<uint64_t>(p - begin_);
+  }
   // Makes the byte at `offset` of the file the next one a fill() delivers.
   // False when the file cannot be positioned.
   bool seekFile(uint64_t offset);

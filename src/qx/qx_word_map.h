@@ -3,9 +3,9 @@
 // which gives containers keyed by Word a reproducible order.
 #pragma once
 
+#include <atomic>
 #include <cassert>
 #include <cstdint>
-#include <atomic>
 #include <cstring>
 #include <deque>
 #include <memory>

@@ -102,8 +102,8 @@ std::ostream& ESNode::print(std::ostream& out) const {
 // EONode
 
 EONode::EONode(const Location& location, int operation, ENodePtr left, ENodePtr right)
-    : ENode(location, OPERATOR), operation_(static_cast<uint16_t>(operation)), left_(std::move(left)),
-      right_(std::move(right)) {
+    : ENode(location, OPERATOR), operation_(static_cast<uint16_t>(operation)),
+      left_(std::move(left)), right_(std::move(right)) {
   assert(operation >= 0 && operation <= UINT16_MAX && "operator code out of range");
 }
 

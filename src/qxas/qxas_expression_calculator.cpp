@@ -694,7 +694,7 @@ ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, bool& ok) {
     const ESNode* b = asSymbol(right);
     if (operation == '-' && a->symName() == b->symName())
       return MakeENode<ENNode>(a->location(), wrap(bits(a->offset()) - bits(b->offset())),
-                                      cvHEXADECIMAL, mAbsSection->currentDataBlock());
+                               cvHEXADECIMAL, mAbsSection->currentDataBlock());
   }
   // Every other combination, a section number mixed with a symbol included.
   ok = setError(op, left.get(), right.get());

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <system_error>
 
@@ -27,7 +28,8 @@ constexpr size_t kCancelCheck = 1024;
 bool readAt(int fd, std::string& text, uint64_t offset) {
   size_t done = 0;
   while (done < text.size()) {
-    const ssize_t n = ::pread(fd, &text[done], text.size() - done, static_cast<off_t>(offset + done));
+    const ssize_t n =
+        ::pread(fd, &text[done], text.size() - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
@@ -48,7 +50,8 @@ bool LexAhead::isSyncWord(WordPtr word) const {
 
 LexAhead::LexAhead(WordMap& wordMap, std::vector<WordPtr> syncWords, unsigned workers,
                    size_t chunkBytes)
-    : wordMap_(wordMap), syncWords_(std::move(syncWords)), chunkBytes_(std::max<size_t>(chunkBytes, 1)),
+    : wordMap_(wordMap), syncWords_(std::move(syncWords)),
+      chunkBytes_(std::max<size_t>(chunkBytes, 1)),
       slots_(std::max(workers, 1u) * kSlotsPerWorker) {
   for (unsigned i = 0; i < std::max(workers, 1u); ++i) {
     auto lexer = std::make_unique<Lexer>(wordMap_, unused_);

@@ -113,7 +113,7 @@ private:
   std::condition_variable workWanted_; // a slot is free, or the run changed
   std::condition_variable chunkReady_; // a slot is ready, or no worker is busy
   std::vector<Slot> slots_;
-  MessageList unused_; // the workers' lexers defer every message
+  MessageList unused_;                         // the workers' lexers defer every message
   std::vector<std::unique_ptr<Lexer>> lexers_; // one per worker
   std::vector<std::thread> threads_;
   std::atomic<uint64_t> generation_{0}; // changes with every start and stop

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cassert>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -267,8 +267,8 @@ bool Lexer::canLexAhead() const {
     return false;
   // The input file alone, at the start of a line, with nothing pending that
   // a fresh lexer at that line would not know of.
-  if (fileDepth() != 1 || srcStack_.size() != 1 || cs->isInline || cs->fd() < 0 ||
-      !alias.empty() || !enableAliasTable_ || isLastNewLineReturned_ || isError())
+  if (fileDepth() != 1 || srcStack_.size() != 1 || cs->isInline || cs->fd() < 0 || !alias.empty() ||
+      !enableAliasTable_ || isLastNewLineReturned_ || isError())
     return false;
   if (mainFileFresh_)
     return true;
@@ -414,8 +414,8 @@ inline WordPtr Lexer::intern(std::string_view name) {
   CachedWord& cached = wordCache_[hash & (kWordCacheSize - 1)];
   if (cached.word && cached.hash == hash && isSpelt(cached.word, name))
     return cached.word;
-  cached = CachedWord{chunkMode_ ? wordMap_.getUnpublished(name, hash) : wordMap_.get(name, hash),
-                      hash};
+  cached =
+      CachedWord{chunkMode_ ? wordMap_.getUnpublished(name, hash) : wordMap_.get(name, hash), hash};
   return cached.word;
 }
 
@@ -637,8 +637,7 @@ TokenPtr Lexer::scanIdentifier(const Location& loc, bool& replaced) {
         // Reported once; the rest of the line is read without replacing.
         if (aliasReplacements_ == kMaxAliasReplacementsPerLine + 1)
           error(loc, "more than " + std::to_string(kMaxAliasReplacementsPerLine) +
-                                         " alias replacements on one line, at '" + word->text() +
-                                         "'");
+                         " alias replacements on one line, at '" + word->text() + "'");
         return makeId(word, loc);
       }
       if (!loop) {
@@ -844,8 +843,7 @@ TokenPtr Lexer::scanReal(const Location& loc) {
     } else if (result.ptr != last || result.ec != std::errc()) {
       value = negative ? -std::numeric_limits<double>::infinity()
                        : std::numeric_limits<double>::infinity();
-      warn(loc, text_ + " is out of range; truncated to " +
-                                       (negative ? "-inf." : "+inf."));
+      warn(loc, text_ + " is out of range; truncated to " + (negative ? "-inf." : "+inf."));
     }
   }
   return makeNumber(doubleToBits(value), cvREAL, loc);
@@ -862,14 +860,12 @@ TokenPtr Lexer::scanLiteral(const Location& loc) {
   const int c = cs->look;
   if (c < -128) {
     if (c != END_OF_ERROR)
-      warn(cs->location,
-                              escaped ? "end of file in escape character; '\\0' inserted"
-                                      : "end of file after an one-character quote; '\\0' inserted");
+      warn(cs->location, escaped ? "end of file in escape character; '\\0' inserted"
+                                 : "end of file after an one-character quote; '\\0' inserted");
     return makeNumber(0, cvLITERAL, loc);
   }
   if (c == '\n')
-    warn(cs->location,
-                            "a newline after an one-character quote is taken as a literal character");
+    warn(cs->location, "a newline after an one-character quote is taken as a literal character");
   const int64_t value = escaped ? getEscapeSequenceCode(c) : c;
   getChar();
   return makeNumber(value, cvLITERAL, loc);
@@ -923,8 +919,8 @@ void Lexer::readStringBody(std::string& out) {
         case 6: {
           const int full = pending * 8 + (c - '0');
           if (pending >= 32)
-            warn(cs->location, "value in string \\" + octal(full) +
-                                                      " truncated to \\" + octal(full & 0xFF));
+            warn(cs->location,
+                 "value in string \\" + octal(full) + " truncated to \\" + octal(full & 0xFF));
           out.push_back(static_cast<char>(full & 0xFF));
           pending = 0;
           state = 1;

@@ -137,20 +137,20 @@ private:
 
   std::unique_ptr<LexAhead> ahead_;
   bool aheadActive_ = false;
-  uint32_t aheadRestarts_ = 0;  // starts of lexing ahead in this file
-  uint32_t aheadFile_ = 0;      // file index of the input file
-  uint32_t aheadThroughDelta_ = 0; // through-line minus line in the input file
-  uint32_t aheadBase_ = 0;      // file line of the current chunk's first line
+  uint32_t aheadRestarts_ = 0;           // starts of lexing ahead in this file
+  uint32_t aheadFile_ = 0;               // file index of the input file
+  uint32_t aheadThroughDelta_ = 0;       // through-line minus line in the input file
+  uint32_t aheadBase_ = 0;               // file line of the current chunk's first line
   const LexChunk* aheadChunk_ = nullptr; // the chunk being handed out
-  const LexRecord* aheadNext_ = nullptr;  // its next record
+  const LexRecord* aheadNext_ = nullptr; // its next record
   const LexRecord* aheadEnd_ = nullptr;
-  size_t aheadMessage_ = 0;               // its next message
+  size_t aheadMessage_ = 0;                   // its next message
   const LexRecord* aheadMessageAt_ = nullptr; // the record that message comes with
   // Files the messages that come with the record about to be handed out.
   void fileAheadMessages(const LexRecord* record);
   uint64_t aheadLeftAt_ = UINT64_MAX; // where lexing ahead ended last
-  bool mainFileFresh_ = false;  // the input file is open and nothing of it read yet
-  uint64_t mainFileSize_ = 0;   // its size when it is worth lexing ahead, otherwise 0
+  bool mainFileFresh_ = false;        // the input file is open and nothing of it read yet
+  uint64_t mainFileSize_ = 0;         // its size when it is worth lexing ahead, otherwise 0
 
   // Lexing a chunk, on a worker's side: the chunk's end is a token of
   // TAG_EOD, and a comment that runs on past it is noted, not reported.

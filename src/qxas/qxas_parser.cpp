@@ -473,7 +473,7 @@ ENodePtr Parser::factor() {
   }
   if (const NumberToken* number = mLook->toNumber(); number && tag() == Token::TAG_NUMBER) {
     auto node = MakeENode<ENNode>(number->location(), number->value(), number->view(),
-                                         mAbsSection->currentDataBlock());
+                                  mAbsSection->currentDataBlock());
     move();
     return node;
   }

@@ -115,8 +115,8 @@ void Parser::parseExpressionList(int width) {
       if (tag() == ',' || tag() == '\n')
         mCurSection->addConstant(bytes, value, view);
       else
-        add(continueExpression(location, MakeENode<ENNode>(location, value, view,
-                                                                 mAbsSection->currentDataBlock())));
+        add(continueExpression(
+            location, MakeENode<ENNode>(location, value, view, mAbsSection->currentDataBlock())));
     } else {
       add(parseExpression());
     }

@@ -132,7 +132,7 @@ void Parser::parseLocDirective(const Location& location) {
   DataBlock* block = mCurSection->currentDataBlock();
   assert(block && "null pointer");
   auto node = MakeENode<ENNode>(location, static_cast<int64_t>(block->assemblingAddress()),
-                                       cvDECIMAL, block);
+                                cvDECIMAL, block);
   auto address = std::make_unique<Expression>(location, std::move(node));
   mCuData->sourceInfoList->addSourceInfo(std::make_unique<SourceLoc>(
       std::move(address), std::move(fileIndex), std::move(lineNumber), std::move(columnNumber),

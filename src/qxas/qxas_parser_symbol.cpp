@@ -80,8 +80,8 @@ ExpressionPtr Parser::parseCommonSize(uint64_t* size) {
   }
   // The stored size is the number the directive used, already reduced, so
   // later readers need not evaluate it again.
-  expression->setENode(MakeENode<ENNode>(expression->location(), value, cvDECIMAL,
-                                                mAbsSection->currentDataBlock()));
+  expression->setENode(
+      MakeENode<ENNode>(expression->location(), value, cvDECIMAL, mAbsSection->currentDataBlock()));
   expression->setIsCalculated(true);
   *size = static_cast<uint64_t>(value);
   return expression;

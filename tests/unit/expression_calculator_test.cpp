@@ -584,8 +584,8 @@ TEST_F(Calc, DeepPrefixChain) {
 }
 
 TEST_F(Calc, DeepLeftGroupedSum) {
-  ENodePtr node = MakeENode<ESNode>(at(), words.get("ext"),
-                                           symtab.getSymbol(words.get("ext"))->valueIndex());
+  ENodePtr node =
+      MakeENode<ESNode>(at(), words.get("ext"), symtab.getSymbol(words.get("ext"))->valueIndex());
   for (int i = 0; i < DEPTH; ++i)
     node = op('+', node, num(1));
   Expression expression(at(), node);

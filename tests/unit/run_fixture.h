@@ -71,8 +71,8 @@ public:
   // The next address of section s's current block, as a label records it.
   ExpressionPtr here(Section& s) {
     DataBlock* block = s.currentDataBlock();
-    return calculated(MakeENode<ENNode>(Location(), int64_t(block->assemblingAddress()),
-                                               cvHEXADECIMAL, block));
+    return calculated(
+        MakeENode<ENNode>(Location(), int64_t(block->assemblingAddress()), cvHEXADECIMAL, block));
   }
   // A reference that stayed symbolic: name plus offset.
   ExpressionPtr ref(const char* name, int64_t offset = 0) {
@@ -96,10 +96,10 @@ public:
   }
   // .comm name, size, align
   SymbolPtr commonSymbol(const char* name, int64_t size, int64_t align) {
-    SymbolPtr s = symbol(name,
-                         calculated(MakeENode<ENNode>(Location(), align, cvDECIMAL,
-                                                             common->currentDataBlock())),
-                         sbGLOBAL);
+    SymbolPtr s = symbol(
+        name,
+        calculated(MakeENode<ENNode>(Location(), align, cvDECIMAL, common->currentDataBlock())),
+        sbGLOBAL);
     s->setType(SymbolType::stOBJECT);
     s->setSize(num(size));
     return s;
