@@ -83,7 +83,7 @@ unsigned LexAhead::workerCount(unsigned configured) {
   return std::min(cpus - 1, kDefaultWorkers);
 }
 
-bool LexAhead::start(int fd, uint64_t offset, uint32_t fileIndex) {
+bool LexAhead::start(int fd, uint64_t offset) {
   const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (own < 0)
     return false;
@@ -109,7 +109,6 @@ bool LexAhead::start(int fd, uint64_t offset, uint32_t fileIndex) {
   wordMap_.setShared(true); // before any worker wakes
   fd_ = own;
   fileSize_ = static_cast<uint64_t>(st.st_size);
-  fileIndex_ = fileIndex;
   nextOffset_ = offset;
   splitDone_ = false;
   nextSeq_ = consumeSeq_ = 0;
@@ -203,7 +202,6 @@ void LexAhead::work(size_t worker) {
     chunk.messages.clear();
     chunk.end = LexChunk::eCLEAN;
     chunk.place = LexPlace();
-    chunk.lines = 0;
     try {
       std::string text(static_cast<size_t>(end - offset), '\0');
       if (readAt(fd, text, offset))
@@ -229,10 +227,11 @@ void LexAhead::work(size_t worker) {
 
 void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_t generation) {
   // The chunk is the lexer's only source, as a file of its own that starts
-  // at line 1: positions are made relative below.
+  // at line 1: positions are made relative below, and the file is the
+  // parser's lexer's to fill in.
   while (!lexer.srcStack_.empty())
     lexer.popSource();
-  auto source = std::make_unique<Source>(Location(1, fileIndex_, 1, 0), ' ', false);
+  auto source = std::make_unique<Source>(Location(1, 0, 1, 0), ' ', false);
   source->setText(std::move(text));
   lexer.pushSource(std::move(source));
   lexer.isLastNewLineReturned_ = false;
@@ -283,7 +282,6 @@ void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_
       } else {
         chunk.end = LexChunk::eCLEAN;
         chunk.place = placeOf(mark());
-        chunk.lines = chunk.place.line;
       }
       break;
     }

@@ -63,8 +63,9 @@ struct LexChunk {
   std::string strings;
   std::vector<LexMessage> messages; // in the order made; token = record index
   End end = eCLEAN;
+  // For eCLEAN, the chunk's end: its line is the number of newlines in the
+  // chunk, by which the next chunk's first line follows this one's.
   LexPlace place;
-  uint32_t lines = 0; // newlines in the chunk: the next chunk's first line is this one's + lines
 };
 
 class LexAhead {
@@ -80,9 +81,9 @@ public:
   static unsigned workerCount(unsigned configured);
 
   // Starts lexing the file of descriptor `fd` (which is duplicated) from
-  // `offset`, where a line starts; `fileIndex` goes into the positions.
-  // False when the file cannot be used (nothing started).
-  bool start(int fd, uint64_t offset, uint32_t fileIndex);
+  // `offset`, where a line starts. False when the file cannot be used
+  // (nothing started).
+  bool start(int fd, uint64_t offset);
   // The next chunk in file order, once lexed.
   LexChunk& current();
   // Done with current(): its slot goes back to the workers.
@@ -121,7 +122,6 @@ private:
   bool shutdown_ = false;
   int fd_ = -1;
   uint64_t fileSize_ = 0;
-  uint32_t fileIndex_ = 0;
   uint64_t nextOffset_ = 0; // start of the next chunk to claim
   bool splitDone_ = false;  // every chunk of the run has been claimed
   uint64_t nextSeq_ = 0;    // the next chunk to claim

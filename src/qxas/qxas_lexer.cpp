@@ -196,18 +196,11 @@ Lexer::AheadConfig& Lexer::aheadConfig() {
   return config;
 }
 
-void Lexer::warn(const Location& location, const std::string& text) {
+void Lexer::report(MessageKind kind, const Location& location, const std::string& text) {
   if (deferred_)
-    deferred_->push_back(LexMessage{0, MESSAGE_WARNING, location, text});
+    deferred_->push_back(LexMessage{0, kind, location, text});
   else
-    messageList_.addWarning(location, text);
-}
-
-void Lexer::error(const Location& location, const std::string& text) {
-  if (deferred_)
-    deferred_->push_back(LexMessage{0, MESSAGE_ERROR, location, text});
-  else
-    messageList_.addError(location, text);
+    messageList_.addMessage(location, text, kind, location.throughLine);
 }
 
 bool Lexer::insertFile(const std::string& fileName) {
@@ -294,7 +287,7 @@ void Lexer::startLexAhead() {
                                         LexAhead::workerCount(config.workers), config.chunkBytes);
   }
   ++aheadRestarts_;
-  if (!ahead_->start(cs->fd(), offset, cs->location.file)) {
+  if (!ahead_->start(cs->fd(), offset)) {
     mainFileSize_ = 0; // not for this file
     return;
   }
@@ -347,7 +340,7 @@ TokenPtr Lexer::takeAhead() {
                    chunk.place.col);
         return nullptr;
       }
-      aheadBase_ += chunk.lines;
+      aheadBase_ += chunk.place.line;
       aheadChunk_ = nullptr;
       ahead_->next();
     }

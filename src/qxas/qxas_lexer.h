@@ -117,8 +117,13 @@ private:
 
   // Messages of the text: filed at once, or kept with the token when the
   // lexer works on a chunk.
-  void warn(const Location& location, const std::string& text);
-  void error(const Location& location, const std::string& text);
+  void report(MessageKind kind, const Location& location, const std::string& text);
+  void warn(const Location& location, const std::string& text) {
+    report(MESSAGE_WARNING, location, text);
+  }
+  void error(const Location& location, const std::string& text) {
+    report(MESSAGE_ERROR, location, text);
+  }
 
   // Lexing ahead, on the parser's side. Whether the reader stands where
   // lexing ahead can start: at a line of the input file itself, with
