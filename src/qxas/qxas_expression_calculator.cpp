@@ -315,6 +315,65 @@ bool ExpressionCalculator::calculateDirectly(Expression* expression) {
   return true;
 }
 
+void ExpressionCalculator::prefetch(const Expression* expression, int level) const {
+  if (level == 0)
+    __builtin_prefetch(expression);
+  else
+    prefetchNode(expression->eNode().get(), level - 1);
+}
+
+void ExpressionCalculator::prefetchNode(const ENode* node, int level) const {
+  if (level == 0) {
+    __builtin_prefetch(node);
+    return;
+  }
+  switch (node->kind()) {
+  case ENode::NUMBER:
+    if (level == 1)
+      __builtin_prefetch(static_cast<const ENNode*>(node)->dataBlock());
+    return;
+  case ENode::OPERATOR: {
+    const auto* op = static_cast<const EONode*>(node);
+    if (op->left())
+      prefetchNode(op->left().get(), level - 1);
+    if (op->right())
+      prefetchNode(op->right().get(), level - 1);
+    return;
+  }
+  case ENode::SYMBOL:
+    break;
+  }
+  // Name, slot, handle, symbol, definition, its root, the root's block.
+  const auto* reference = static_cast<const ESNode*>(node);
+  const WordPtr name = reference->symName();
+  if (level == 1) {
+    __builtin_prefetch(name);
+    return;
+  }
+  const Symbol* symbol = mSymtab->prefetch(name, level - 2);
+  if (!symbol)
+    return;
+  if (level == 4) {
+    __builtin_prefetch(symbol);
+    return;
+  }
+  const uint64_t index = reference->valueIndex();
+  if (index > symbol->valueIndex())
+    return;
+  const Expression* definition = symbol->value(index);
+  if (!definition)
+    return;
+  if (level == 5) {
+    __builtin_prefetch(definition);
+    return;
+  }
+  const ENode* root = definition->eNode().get();
+  if (level == 6)
+    __builtin_prefetch(root);
+  else if (level == 7 && root->isNumber())
+    __builtin_prefetch(static_cast<const ENNode*>(root)->dataBlock());
+}
+
 Expression* ExpressionCalculator::calculate(WordPtr symbolName, uint64_t valueIndex, bool& isOk) {
   assert(mWork.empty() && "expression calculator is not reentrant");
   Symbol* symbol = getExistingSymbol(*mSymtab, symbolName).get();

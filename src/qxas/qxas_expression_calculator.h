@@ -55,6 +55,14 @@ public:
   // calculated.
   bool calculate(Expression* expression, Section* savedSection, bool isPrintError);
 
+  // Fetches into the cache what calculating the expression will read, one
+  // level of its chain of loads per call: level 0 the expression, 1 its
+  // root, then the nodes below and, for each reference, its name, its
+  // symbol and the definition it meets. Calling the levels in order a few
+  // operands apart lets each find the level before it in the cache. Only
+  // reads; the expression may be calculated or changed in between.
+  void prefetch(const Expression* expression, int level) const;
+
   // The symbol step for definition valueIndex of an existing symbol: returns
   // the definition a reference substitutes, or null when the reference stays
   // symbolic or fails. isOk becomes true when the reference is resolved
@@ -74,6 +82,7 @@ public:
   bool setError(const EONode* operatorNode, const ENode* left, const ENode* right);
 
 private:
+  void prefetchNode(const ENode* node, int level) const;
   // calculate() of a small tree of numbers and of references to symbols
   // that are undefined or defined as a number, by recursion instead of the
   // work stack; false, with nothing changed, when the machine has to do it.

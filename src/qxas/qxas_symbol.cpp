@@ -49,8 +49,25 @@ const SymbolPtr& Symtab::iterator::ptr() const {
 
 Symtab::iterator& Symtab::iterator::operator++() {
   assert(symbols_ && "increment end iterator");
-  if (++pos_ == symbols_->size())
+  const size_t count = symbols_->size();
+  if (++pos_ == count) {
     *this = iterator();
+    return *this;
+  }
+  // A walk over the table usually reads each symbol, its name and its
+  // current definition, none of them near the symbol before in memory: they
+  // are fetched a few symbols ahead, each from what the step before fetched.
+  const std::vector<SymbolPtr>& symbols = *symbols_;
+  if (pos_ + 12 < count)
+    __builtin_prefetch(symbols[pos_ + 12].get());
+  if (pos_ + 6 < count) {
+    const Symbol& later = *symbols[pos_ + 6];
+    __builtin_prefetch(later.name());
+    __builtin_prefetch(later.value());
+  }
+  if (pos_ + 3 < count)
+    if (const Expression* definition = symbols[pos_ + 3]->value())
+      __builtin_prefetch(definition->eNode().get());
   return *this;
 }
 

@@ -110,6 +110,28 @@ public:
   // The symbol, or null; never creates. Valid as getSymbol's.
   const SymbolPtr& getExistingSymbol(WordPtr name) const;
   size_t size() const { return mOrder.size(); }
+  // For a caller that will look the name up soon: step 0 fetches the name's
+  // slot into the cache, step 1 the symbol's handle; from step 2 on the
+  // symbol itself is returned (null when the name has none), for the caller
+  // to fetch what it needs of it. Each step reads what the step before
+  // fetched.
+  const Symbol* prefetch(WordPtr name, int step) const {
+    const uint32_t index = name->index();
+    if (index >= mSymMap.size())
+      return nullptr;
+    if (step == 0) {
+      __builtin_prefetch(&mSymMap[index]);
+      return nullptr;
+    }
+    const uint32_t slot = mSymMap[index];
+    if (slot == NO_SYMBOL)
+      return nullptr;
+    if (step == 1) {
+      __builtin_prefetch(&mOrder[slot]);
+      return nullptr;
+    }
+    return mOrder[slot].get();
+  }
 
   iterator begin() const { return iterator(&mOrder); }
   iterator end() const { return iterator(); }
