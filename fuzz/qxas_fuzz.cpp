@@ -22,14 +22,17 @@
 // quiet, and libFuzzer's own reports (written with stdio, not iostreams)
 // stay visible.
 //
-// Every input is assembled twice: lexed where the parser takes the tokens,
-// and lexed ahead on worker threads in chunks of 1 to 16 bytes (the input's
-// first byte chooses), which puts every kind of token at a chunk's end. The
-// two runs must give the same messages, listings and files, byte for byte;
-// a difference aborts.
+// Every input is assembled twice: lexed where the parser takes the tokens
+// with its operands calculated in order on one thread, and then lexed ahead
+// on worker threads in chunks of 1 to 16 bytes (the input's first byte
+// chooses), which puts every kind of token at a chunk's end, with its
+// operands calculated on three threads in chunks of 1 to 4 operands (the
+// second byte chooses). The two runs must give the same messages, listings
+// and files, byte for byte; a difference aborts.
 #include "qx_location.h"
 #include "qxas_handler.h"
 #include "qxas_lexer.h"
+#include "qxas_operand_calculation.h"
 #include "qxas_options.h"
 
 #include <algorithm>
@@ -251,6 +254,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Lexer::AheadConfig here;
   here.minBytes = UINT64_MAX;
   Lexer::aheadConfig() = here;
+  OperandCalculation::Config inOrder;
+  inOrder.minOperands = SIZE_MAX;
+  OperandCalculation::config() = inOrder;
   const Outcome direct = assemble();
 
   Lexer::AheadConfig ahead;
@@ -258,10 +264,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ahead.chunkBytes = size ? 1 + data[0] % 16 : 1;
   ahead.workers = 2;
   Lexer::aheadConfig() = ahead;
+  OperandCalculation::Config shared;
+  shared.minOperands = 0;
+  shared.chunkOperands = size > 1 ? 1 + data[1] % 4 : 1;
+  shared.threads = 3;
+  OperandCalculation::config() = shared;
   const Outcome lexedAhead = assemble();
   if (direct != lexedAhead) {
-    std::fprintf(stderr, "qxas_fuzz: lexing ahead in chunks of %zu bytes changed the %s\n",
-                 ahead.chunkBytes,
+    std::fprintf(stderr,
+                 "qxas_fuzz: lexing ahead in chunks of %zu bytes, calculating in chunks of %zu "
+                 "operands changed the %s\n",
+                 ahead.chunkBytes, shared.chunkOperands,
                  direct.printed != lexedAhead.printed ? "messages or listings"
                  : direct.object != lexedAhead.object ? "object"
                                                       : "raw listings");

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -109,8 +110,45 @@ char* SmallPool::mapChunk() {
 SmallPool::~SmallPool() {
   while (chunks_) {
     FreeBlock* next = chunks_->next;
-    munmap(chunks_, kChunkSize);
+    munmap(chunks_, chunkSize_);
     chunks_ = next;
+  }
+}
+
+namespace {
+
+// The pools of ended ThreadScopes, for the next ones.
+std::mutex& idlePoolsMutex() {
+  static std::mutex* mutex = new std::mutex;
+  return *mutex;
+}
+std::vector<SmallPool*>& idlePools() {
+  static auto* pools = new std::vector<SmallPool*>;
+  return *pools;
+}
+
+} // namespace
+
+SmallPool::ThreadScope::ThreadScope() : previous_(threadPool_) {
+  SmallPool* pool = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(idlePoolsMutex());
+    if (!idlePools().empty()) {
+      pool = idlePools().back();
+      idlePools().pop_back();
+    }
+  }
+  threadPool_ = pool ? pool : new SmallPool(kThreadChunkSize);
+}
+
+SmallPool::ThreadScope::~ThreadScope() {
+  SmallPool* pool = threadPool_;
+  threadPool_ = previous_;
+  std::lock_guard<std::mutex> lock(idlePoolsMutex());
+  try {
+    idlePools().push_back(pool);
+  } catch (const std::bad_alloc&) {
+    // Not kept for reuse: its blocks stay valid all the same.
   }
 }
 
@@ -119,15 +157,23 @@ void* SmallPool::carve(size_t size) {
   if (static_cast<size_t>(chunkEnd_ - chunkNext_) < rounded) {
     // The tail of the old chunk is too short for this class; it stays unused.
     char* chunk = nullptr;
-    if (ChunkFeeder* feeder = ChunkFeeder::get(&SmallPool::mapChunk))
-      chunk = feeder->take();
-    if (!chunk)
-      chunk = mapChunk();
+    if (chunkSize_ == kChunkSize) {
+      if (ChunkFeeder* feeder = ChunkFeeder::get(&SmallPool::mapChunk))
+        chunk = feeder->take();
+      if (!chunk)
+        chunk = mapChunk();
+    } else {
+      void* mapped =
+          mmap(nullptr, chunkSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+      chunk = static_cast<char*>(mapped);
+    }
     FreeBlock* link = reinterpret_cast<FreeBlock*>(chunk);
     link->next = chunks_;
     chunks_ = link;
     chunkNext_ = chunk + kGrain;
-    chunkEnd_ = chunk + kChunkSize;
+    chunkEnd_ = chunk + chunkSize_;
   }
   void* block = chunkNext_;
   chunkNext_ += rounded;

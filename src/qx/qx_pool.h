@@ -3,10 +3,14 @@
 // from large chunks and recycled through a free list, so they cost no malloc
 // header and no search, and neighbours made together stay together.
 //
-// Not thread-safe: the assembler runs on one thread. (A helper thread maps
-// and faults in the next chunk ahead of need; it shares nothing but that.) The process's pool keeps
-// its chunks to the end of the run. Under AddressSanitizer the pool steps aside and every
-// block is an ordinary allocation, so use-after-free is still caught.
+// A pool is used by one thread at a time. The process's pool serves the
+// assembler's thread (a helper thread maps and faults in its next chunk
+// ahead of need; it shares nothing but that); another thread that makes or
+// frees pooled objects first takes a pool of its own with a ThreadScope. A
+// block may be freed on another thread than the one that made it: it then
+// joins that thread's pool. The process's pool keeps its chunks to the end
+// of the run. Under AddressSanitizer the pool steps aside and every block is
+// an ordinary allocation, so use-after-free is still caught.
 #pragma once
 
 #include <cstddef>
@@ -32,7 +36,9 @@ public:
   // whole chunk costs one page fault instead of 512.
   static constexpr size_t kChunkSize = 2 * 1024 * 1024;
 
-  SmallPool() = default;
+  // Chunks of chunkSize bytes (a multiple of the page size); only chunks of
+  // kChunkSize are fetched ahead and advised to be huge pages.
+  explicit SmallPool(size_t chunkSize = kChunkSize) : chunkSize_(chunkSize) {}
   SmallPool(const SmallPool&) = delete;
   SmallPool& operator=(const SmallPool&) = delete;
   // Returns the chunks to the system: every block must be given back first.
@@ -63,25 +69,46 @@ public:
     head = block;
   }
 
-  // The process's pool, which the helpers below use. It is never destroyed,
-  // so that objects held by static variables can still be released at exit.
+  // The process's pool. It is never destroyed, so that objects held by
+  // static variables can still be released at exit.
   static SmallPool& process() {
     static SmallPool* pool = new SmallPool;
     return *pool;
   }
+  // The pool of the calling thread, which the helpers below use: its
+  // ThreadScope's, or the process's.
+  static SmallPool& current() { return threadPool_ ? *threadPool_ : process(); }
+  // Whether the calling thread is inside a ThreadScope.
+  static bool hasThreadScope() { return threadPool_ != nullptr; }
+
+  // While it lives, the thread that made it allocates from a pool of its
+  // own. The blocks it made may outlive it (they belong to objects handed
+  // to other threads): the pool is never destroyed but kept for the next
+  // thread's scope, so a pool is never used by two threads at once and
+  // their number stays that of the threads that ever ran together.
+  class ThreadScope {
+  public:
+    ThreadScope();
+    ~ThreadScope();
+    ThreadScope(const ThreadScope&) = delete;
+    ThreadScope& operator=(const ThreadScope&) = delete;
+
+  private:
+    SmallPool* previous_;
+  };
 
   static void* allocate(size_t size) {
 #ifdef QX_POOL_DISABLED
     return ::operator new(size);
 #else
-    return process().take(size);
+    return current().take(size);
 #endif
   }
   static void deallocate(void* p, size_t size) noexcept {
 #ifdef QX_POOL_DISABLED
     ::operator delete(p, size);
 #else
-    process().give(p, size);
+    current().give(p, size);
 #endif
   }
 
@@ -97,8 +124,13 @@ private:
   void* carve(size_t size);
   // A fresh zero-filled chunk of kChunkSize bytes, aligned to its size.
   static char* mapChunk();
+  // The chunk size of the pools of ThreadScopes: such a thread makes few
+  // objects, so a small chunk keeps its memory small.
+  static constexpr size_t kThreadChunkSize = 64 * 1024;
+  static inline thread_local SmallPool* threadPool_ = nullptr;
 
   FreeBlock* freeList_[kMaxBlock / kGrain + 1] = {};
+  const size_t chunkSize_;
   FreeBlock* chunks_ = nullptr; // every chunk, linked through its first word
   char* chunkNext_ = nullptr;
   char* chunkEnd_ = nullptr;

@@ -113,16 +113,19 @@ namespace {
 // adding a hundred thousand terms is a left-deep chain of that depth. The
 // outermost operator node being destroyed drains its descendants through
 // this list instead; nested destructions only hand their operator operands
-// over to it, so the depth stays at two frames. Never freed, so that nodes
-// held by static objects can still be released at exit.
+// over to it, so the depth stays at two frames. The assembler's thread has
+// one that is never freed, so that nodes held by static objects can still
+// be released at exit; a thread with a pool of its own (which is how a
+// thread comes to free nodes) has one for its life.
 struct NodeReaper {
   std::vector<ENodePtr> pending;
   bool draining = false;
 };
 
 NodeReaper& reaper() {
-  static NodeReaper* instance = new NodeReaper;
-  return *instance;
+  static NodeReaper* processReaper = new NodeReaper;
+  thread_local NodeReaper threadReaper;
+  return SmallPool::hasThreadScope() ? threadReaper : *processReaper;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "qxas_section.h"
 #include "qxas_symbol.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -272,8 +273,10 @@ ENodePtr ExpressionCalculator::reduceDirectly(const ENodePtr& node, bool& ok) {
     // Undefined: stays symbolic.
     if (!definition)
       return node;
-    // A number is its own reduction.
-    definition->setIsCalculated(true);
+    // A number is its own reduction. (Only written when it changes: a
+    // definition marked before may be read by several calculators at once.)
+    if (!definition->isCalculated())
+      definition->setIsCalculated(true);
     // A common symbol leaves the reference as it is (the symbol step gives
     // no definition for it).
     if (asNumber(definition->eNode())->getSection()->isCommon())
@@ -298,6 +301,95 @@ ENodePtr ExpressionCalculator::reduceDirectly(const ENodePtr& node, bool& ok) {
   return node;
 }
 
+bool ExpressionCalculator::isExclusive(const ENode* node, int depth) {
+  if (ENodeCounting::count(node) != 1)
+    return false;
+  if (!node->isOperator())
+    return true;
+  const auto* op = static_cast<const EONode*>(node);
+  return depth < kMaxDirectDepth && op->left() && isExclusive(op->left().get(), depth + 1) &&
+         (!op->right() || isExclusive(op->right().get(), depth + 1));
+}
+
+bool ExpressionCalculator::canCalculateAlone(const Expression* expression) {
+  if (expression->isCalculated() || expression->eNode()->isNumber())
+    return true;
+  if (!isExclusive(expression->eNode().get(), 0))
+    return false;
+  mDirectReferences.clear();
+  if (!isDirect(expression->eNode().get(), 0))
+    return false;
+  for (const DirectReference& reference : mDirectReferences)
+    if (reference.definition && !reference.definition->isCalculated())
+      return false;
+  return true;
+}
+
+bool ExpressionCalculator::calculateAlone(Expression* expression, Section* savedSection) {
+  assert(expression && "expression: null pointer");
+  assert(mWork.empty() && "expression calculator is not reentrant");
+  // What calculate() does with these, without the machine.
+  if (expression->isCalculated())
+    return true;
+  if (expression->eNode()->isNumber()) {
+    expression->setIsCalculated(true);
+    return true;
+  }
+  if (!isExclusive(expression->eNode().get(), 0))
+    return false;
+  mIsPrintError = true;
+  mSavedSection = savedSection;
+  mDirectReferences.clear();
+  mNextDirectReference = 0;
+  if (!isDirect(expression->eNode().get(), 0))
+    return false;
+  // A definition still to be marked would be written here.
+  for (const DirectReference& reference : mDirectReferences)
+    if (reference.definition && !reference.definition->isCalculated())
+      return false;
+  reduceRecorded(expression);
+  return true;
+}
+
+size_t ExpressionCalculator::blockingDefinitions(const Expression* expression,
+                                                 Expression** blocking, size_t max) const {
+  if (expression->isCalculated() || expression->eNode()->isNumber() ||
+      !isExclusive(expression->eNode().get(), 0))
+    return 0;
+  size_t count = 0;
+  if (!findBlocking(expression->eNode().get(), 0, blocking, max, count))
+    return 0;
+  return count;
+}
+
+bool ExpressionCalculator::findBlocking(const ENode* node, int depth, Expression** blocking,
+                                        size_t max, size_t& count) const {
+  switch (node->kind()) {
+  case ENode::NUMBER:
+    return true;
+  case ENode::SYMBOL: {
+    const auto* reference = static_cast<const ESNode*>(node);
+    const Symbol* symbol = getExistingSymbol(*mSymtab, reference->symName()).get();
+    Expression* definition = symbol->value(reference->valueIndex());
+    if (!definition || (definition->isCalculated() && definition->eNode()->isNumber()))
+      return true;
+    if (std::find(blocking, blocking + count, definition) != blocking + count)
+      return true;
+    if (count == max)
+      return false;
+    blocking[count++] = definition;
+    return true;
+  }
+  case ENode::OPERATOR: {
+    const auto* op = static_cast<const EONode*>(node);
+    return depth < kMaxDirectDepth && op->left() &&
+           findBlocking(op->left().get(), depth + 1, blocking, max, count) &&
+           (!op->right() || findBlocking(op->right().get(), depth + 1, blocking, max, count));
+  }
+  }
+  return false;
+}
+
 bool ExpressionCalculator::calculateDirectly(Expression* expression) {
   if (expression->isCalculated() || expression->eNode()->isNumber())
     return false;
@@ -305,6 +397,11 @@ bool ExpressionCalculator::calculateDirectly(Expression* expression) {
   mNextDirectReference = 0;
   if (!isDirect(expression->eNode().get(), 0))
     return false;
+  reduceRecorded(expression);
+  return true;
+}
+
+void ExpressionCalculator::reduceRecorded(Expression* expression) {
   // Errors of the operators are reported at the expression.
   mExprStack.push_back(expression);
   bool ok = true;
@@ -312,7 +409,6 @@ bool ExpressionCalculator::calculateDirectly(Expression* expression) {
   mExprStack.pop_back();
   expression->setENode(std::move(root));
   expression->setIsCalculated(ok);
-  return true;
 }
 
 void ExpressionCalculator::prefetch(const Expression* expression, int level) const {

@@ -55,6 +55,25 @@ public:
   // calculated.
   bool calculate(Expression* expression, Section* savedSection, bool isPrintError);
 
+  // calculate(expression, savedSection, true) when it can be done without
+  // changing anything but the expression and its own nodes: the root is a
+  // number, or a small tree that no other holder shares, of numbers and of
+  // references to symbols that are undefined or whose definition is a
+  // number already marked calculated. Then returns true, the messages going
+  // to this calculator's list; otherwise returns false with nothing
+  // changed. Several calculators may do this at once on different
+  // expressions, each on a thread with a pool of its own, while nothing
+  // else changes the symbols or their definitions.
+  bool calculateAlone(Expression* expression, Section* savedSection);
+  // Whether calculateAlone would take the expression now (it only reads).
+  bool canCalculateAlone(const Expression* expression);
+  // After calculateAlone refused an expression: the definitions that made it
+  // refuse, when those alone did (definitions that are no number, or not yet
+  // marked); the expression could then be calculated alone once they are
+  // numbers marked calculated. Up to `max` go to `blocking`; returns their
+  // number, or 0 when anything else stands in the way or there are more.
+  size_t blockingDefinitions(const Expression* expression, Expression** blocking, size_t max) const;
+
   // Fetches into the cache what calculating the expression will read, one
   // level of its chain of loads per call: level 0 the expression, 1 its
   // root, then the nodes below and, for each reference, its name, its
@@ -92,9 +111,19 @@ private:
   ENodePtr substitute(const ENodePtr& node, const Symbol& symbol,
                       const Expression& definition) const;
   bool calculateDirectly(Expression* expression);
+  // The reduction of calculateDirectly, once isDirect recorded the tree's
+  // references.
+  void reduceRecorded(Expression* expression);
   // Whether the tree under node is such a tree (depth counts from the root).
   // Records the symbol and definition of each reference it meets.
   bool isDirect(const ENode* node, int depth);
+  // Whether each node of the tree under node has no holder but its parent
+  // (the root: its expression), within the depth isDirect takes.
+  static bool isExclusive(const ENode* node, int depth);
+  // blockingDefinitions below node; false when something else blocks or
+  // there are more than max.
+  bool findBlocking(const ENode* node, int depth, Expression** blocking, size_t max,
+                    size_t& count) const;
   // Reduces such a tree as the machine would; ok as the machine's.
   ENodePtr reduceDirectly(const ENodePtr& node, bool& ok);
   // One pending piece of work. A step either leaves its result in the

@@ -13,6 +13,7 @@
 #include "qxas_j6_architecture.h"
 #include "qxas_j6_arch_parser.h"
 #include "qxas_j6_arch_semantic.h"
+#include "qxas_operand_calculation.h"
 #include "qxas_section_image.h"
 
 #include <cassert>
@@ -63,88 +64,22 @@ void checkAbsolute(Section* abs, CompilationUnitData* cuData, Expression* expres
 
 } // namespace
 
-namespace {
-
-// Calculates operands in the order they are added, fetching what each will
-// read into the cache while the ones before it are calculated. The symbols
-// of a large source spread over far more memory than the cache holds, and
-// from an operand to the definition of a symbol it names is a chain of
-// several dependent loads: taken one operand at a time, nearly every load
-// of it would wait for memory.
-class CalculationQueue {
-public:
-  CalculationQueue(Section* abs, CompilationUnitData* cuData)
-      : abs_(abs), cuData_(cuData),
-        calculator_(abs, cuData->symtab.get(), &cuData->messageList) {
-    calculator_.setIsAfterParsing(true);
-  }
-  // An operand to calculate for section, or (with no section) one that must
-  // come out a plain number.
-  void add(Expression* expression, Section* section) {
-    jobs_[tail_ % kSize] = Job{expression, section};
-    ++tail_;
-    // The newest job gets level 0, each one kSpacing places older the next
-    // level.
-    for (int level = 0; level < kLevels; ++level) {
-      const size_t back = static_cast<size_t>(level) * kSpacing;
-      if (tail_ - head_ <= back)
-        break;
-      calculator_.prefetch(jobs_[(tail_ - 1 - back) % kSize].expression, level);
-    }
-    if (tail_ - head_ > static_cast<size_t>(kLevels) * kSpacing)
-      run(jobs_[head_++ % kSize]);
-  }
-  void flush() {
-    while (head_ != tail_)
-      run(jobs_[head_++ % kSize]);
-  }
-
-private:
-  struct Job {
-    Expression* expression;
-    Section* section;
-  };
-  // Enough levels for a reference two operators deep; two jobs between
-  // levels give each fetch the time of two calculations.
-  static constexpr int kLevels = 9;
-  static constexpr size_t kSpacing = 2;
-  static constexpr size_t kSize = 32;
-  static_assert(kSize > kLevels * kSpacing, "the queue holds every level's job");
-
-  void run(const Job& job) {
-    if (job.section)
-      calculator_.calculate(job.expression, job.section, true);
-    else
-      checkAbsolute(abs_, cuData_, job.expression);
-  }
-
-  Section* abs_;
-  CompilationUnitData* cuData_;
-  ExpressionCalculator calculator_;
-  Job jobs_[kSize] = {};
-  size_t head_ = 0; // the next job to run
-  size_t tail_ = 0; // where the next job goes
-};
-
-} // namespace
-
 void Handler::calculateSectionExpressions(CompilationUnitData* cuData) {
-  Section* abs = absoluteSection(cuData);
-  CalculationQueue queue(abs, cuData);
+  OperandCalculation operands(absoluteSection(cuData), cuData->symtab.get(), &cuData->messageList);
   for (Section& section : *cuData->sectab) {
     for (const DataBlock& block : section) {
       if (block.fillValue())
-        queue.add(block.fillValue(), nullptr);
+        operands.add(block.fillValue(), nullptr);
       for (const DataPtr& item : block) {
         switch (item->kind()) {
         case dkEXPRESSION:
           for (const ExpressionData::Value& value : static_cast<const ExpressionData&>(*item))
             if (Expression* expression = value.expression())
-              queue.add(expression, &section);
+              operands.add(expression, &section);
           break;
         case dkFILLER:
           if (Expression* fill = static_cast<const FillerData&>(*item).fill())
-            queue.add(fill, nullptr);
+            operands.add(fill, nullptr);
           break;
         case dkCOMMAND:
           for (const ArchCommandPtr& command : static_cast<const CommandData&>(*item))
@@ -154,7 +89,7 @@ void Handler::calculateSectionExpressions(CompilationUnitData* cuData) {
                 // An operand without a value word is an immediate inside the
                 // command word: it can take no relocation, so it must come out
                 // a plain number.
-                queue.add(value->expr(), value->width() == 0 ? nullptr : &section);
+                operands.add(value->expr(), value->width() == 0 ? nullptr : &section);
               }
           break;
         default:
@@ -163,7 +98,7 @@ void Handler::calculateSectionExpressions(CompilationUnitData* cuData) {
       }
     }
   }
-  queue.flush();
+  operands.run();
 }
 
 void Handler::calculateSymbolValues(CompilationUnitData* cuData) {

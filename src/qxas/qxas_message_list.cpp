@@ -1,5 +1,7 @@
 #include "qxas_message_list.h"
 
+#include <iterator>
+
 std::ostream& Message::print(std::ostream& out) const {
   location_.print(out);
   switch (kind_) {
@@ -18,6 +20,22 @@ void MessageList::addMessage(const Location& location, const std::string& text, 
   else
     ++warningCount_;
   messages[throughLine].emplace_back(location, text, kind);
+}
+
+void MessageList::append(MessageList&& other) {
+  for (auto& entry : other.messages) {
+    std::vector<Message>& here = messages[entry.first];
+    if (here.empty())
+      here = std::move(entry.second);
+    else
+      here.insert(here.end(), std::make_move_iterator(entry.second.begin()),
+                  std::make_move_iterator(entry.second.end()));
+  }
+  errorCount_ += other.errorCount_;
+  warningCount_ += other.warningCount_;
+  other.messages.clear();
+  other.errorCount_ = 0;
+  other.warningCount_ = 0;
 }
 
 std::ostream& MessageList::print(std::ostream& out) const {

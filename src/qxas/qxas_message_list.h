@@ -56,6 +56,10 @@ public:
   void addMessage(const Location& location, const std::string& text, MessageKind kind,
                   uint32_t throughLine);
 
+  // Moves every message of other here, each after the ones already filed
+  // under its through-line: as if they had been added here in their order.
+  void append(MessageList&& other);
+  bool empty() const { return messages.empty(); }
   int errorCount() const { return errorCount_; }
   // Warnings and notes together.
   int warningCount() const { return warningCount_; }

@@ -1,0 +1,311 @@
+#include "qxas_operand_calculation.h"
+
+#include "qx_pool.h"
+#include "qxas_expression.h"
+#include "qxas_expression_calculator.h"
+#include "qxas_symbol.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// Calculates operands in the order they are added, fetching what each will
+// read into the cache while the ones before it are calculated. The symbols
+// of a large source spread over far more memory than the cache holds, and
+// from an operand to the definition of a symbol it names is a chain of
+// several dependent loads: taken one operand at a time, nearly every load
+// of it would wait for memory.
+class CalculationQueue {
+public:
+  CalculationQueue(Section* abs, Symtab* symtab, MessageList* messageList)
+      : abs_(abs), symtab_(symtab), messageList_(messageList),
+        calculator_(abs, symtab, messageList) {
+    calculator_.setIsAfterParsing(true);
+  }
+  // An operand to calculate for section, or (with no section) one that must
+  // come out a plain number.
+  void add(Expression* expression, Section* section) {
+    jobs_[tail_ % kSize] = Job{expression, section};
+    ++tail_;
+    // The newest job gets level 0, each one kSpacing places older the next
+    // level.
+    for (int level = 0; level < kLevels; ++level) {
+      const size_t back = static_cast<size_t>(level) * kSpacing;
+      if (tail_ - head_ <= back)
+        break;
+      calculator_.prefetch(jobs_[(tail_ - 1 - back) % kSize].expression, level);
+    }
+    if (tail_ - head_ > static_cast<size_t>(kLevels) * kSpacing)
+      run(jobs_[head_++ % kSize]);
+  }
+  void flush() {
+    while (head_ != tail_)
+      run(jobs_[head_++ % kSize]);
+  }
+
+private:
+  struct Job {
+    Expression* expression;
+    Section* section;
+  };
+  // Enough levels for a reference two operators deep; two jobs between
+  // levels give each fetch the time of two calculations.
+  static constexpr int kLevels = 9;
+  static constexpr size_t kSpacing = 2;
+  static constexpr size_t kSize = 32;
+  static_assert(kSize > kLevels * kSpacing, "the queue holds every level's job");
+
+  void run(const Job& job) {
+    if (job.section)
+      calculator_.calculate(job.expression, job.section, true);
+    else
+      AbsoluteExpression(abs_, symtab_, messageList_, job.expression, false, nullptr, nullptr);
+  }
+
+  Section* abs_;
+  Symtab* symtab_;
+  MessageList* messageList_;
+  ExpressionCalculator calculator_;
+  Job jobs_[kSize] = {};
+  size_t head_ = 0; // the next job to run
+  size_t tail_ = 0; // where the next job goes
+};
+
+} // namespace
+
+OperandCalculation::Stats OperandCalculation::lastRun_;
+
+OperandCalculation::Config& OperandCalculation::config() {
+  static Config config;
+  return config;
+}
+
+OperandCalculation::OperandCalculation(Section* absSection, Symtab* symtab,
+                                       MessageList* messageList)
+    : absSection_(absSection), symtab_(symtab), messageList_(messageList),
+      chunkOperands_(std::max<size_t>(config().chunkOperands, 1)) {
+  assert(absSection && symtab && messageList && "null pointer");
+}
+
+void OperandCalculation::add(Expression* expression, Section* section) {
+  if (chunks_.empty() || chunks_.back().size() == chunkOperands_) {
+    chunks_.emplace_back();
+    chunks_.back().reserve(chunkOperands_);
+  }
+  chunks_.back().push_back(Operand{expression, section});
+  ++count_;
+}
+
+void OperandCalculation::run() {
+  unsigned threads = config().threads;
+  if (threads == 0)
+    threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+  lastRun_ = Stats();
+  lastRun_.operands = count_;
+  if (threads <= 1 || count_ < config().minOperands || chunks_.size() < 2)
+    runInOrder();
+  else
+    runShared(std::min<size_t>(threads, chunks_.size()));
+  chunks_.clear();
+  count_ = 0;
+}
+
+void OperandCalculation::runInOrder() {
+  CalculationQueue queue(absSection_, symtab_, messageList_);
+  for (const std::vector<Operand>& chunk : chunks_)
+    for (const Operand& operand : chunk)
+      queue.add(operand.expression, operand.section);
+  queue.flush();
+}
+
+std::vector<Expression*> OperandCalculation::markNumberDefinitions() {
+  std::vector<Expression*> others;
+  for (Symbol& symbol : *symtab_)
+    for (uint64_t index = 0; index <= symbol.valueIndex(); ++index) {
+      Expression* definition = symbol.value(index);
+      if (!definition || definition->isCalculated())
+        continue;
+      if (definition->eNode()->isNumber())
+        definition->setIsCalculated(true);
+      else if (!definition->isFailed())
+        others.push_back(definition);
+    }
+  return others;
+}
+
+void OperandCalculation::reduceDefinitions(const std::vector<Expression*>& definitions,
+                                           unsigned threads) {
+  // Reduced on copies while every definition stays as it is; a reduction
+  // that would say anything is dropped, to happen in its place.
+  std::vector<std::vector<std::pair<Expression*, ENodePtr>>> reduced(
+      (definitions.size() + chunkOperands_ - 1) / chunkOperands_);
+  share(reduced.size(), threads, [&](size_t chunk) {
+    MessageList messages;
+    ExpressionCalculator calculator(absSection_, symtab_, &messages);
+    calculator.setIsAfterParsing(true);
+    const size_t from = chunk * chunkOperands_;
+    const size_t to = std::min(definitions.size(), from + chunkOperands_);
+    for (size_t i = from; i < to; ++i) {
+      Expression* definition = definitions[i];
+      if (!calculator.canCalculateAlone(definition))
+        continue;
+      Expression copy(definition->location(), CopyENodeTree(definition->eNode()));
+      if (calculator.calculateAlone(&copy, nullptr) && copy.isCalculated() && messages.empty())
+        reduced[chunk].emplace_back(definition, copy.eNode());
+      messages = MessageList();
+    }
+  });
+  for (auto& chunk : reduced)
+    for (auto& entry : chunk) {
+      entry.first->setENode(std::move(entry.second));
+      entry.first->setIsCalculated(true);
+      ++lastRun_.definitions;
+    }
+}
+
+const OperandCalculation::Operand& OperandCalculation::operand(size_t number) const {
+  return chunks_[number / chunkOperands_][number % chunkOperands_];
+}
+
+void OperandCalculation::calculateAlone(const size_t* numbers, size_t count,
+                                        ChunkOutcome& outcome) const {
+  MessageList messages;
+  ExpressionCalculator calculator(absSection_, symtab_, &messages);
+  calculator.setIsAfterParsing(true);
+  for (size_t i = 0; i < count; ++i) {
+    const size_t number = numbers ? numbers[i] : outcome.first + i;
+    const Operand& op = operand(number);
+    if (!op.section || !calculator.calculateAlone(op.expression, op.section)) {
+      Left left{number, {nullptr, nullptr}, 0};
+      if (op.section)
+        left.blockingCount = calculator.blockingDefinitions(op.expression, left.blocking, 2);
+      outcome.left.push_back(left);
+      continue;
+    }
+    if (!messages.empty()) {
+      outcome.messages.emplace_back(number, std::move(messages));
+      messages = MessageList();
+    }
+  }
+}
+
+template <class F> void OperandCalculation::share(size_t chunks, unsigned threads, F&& calculate) {
+  std::atomic<size_t> next{0};
+  std::mutex failureMutex;
+  std::exception_ptr failure;
+  auto work = [&](bool ownPool) {
+    try {
+      // Nodes are made and freed here: a helper thread takes a pool of its own.
+      std::unique_ptr<SmallPool::ThreadScope> scope;
+      if (ownPool)
+        scope = std::make_unique<SmallPool::ThreadScope>();
+      for (size_t chunk; (chunk = next.fetch_add(1)) < chunks;)
+        calculate(chunk);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(failureMutex);
+      if (!failure)
+        failure = std::current_exception();
+      // The other threads stop at their next chunk.
+      next.store(chunks);
+    }
+  };
+  std::vector<std::thread> helpers;
+  try {
+    for (unsigned i = 1; i < std::min<size_t>(threads, chunks); ++i)
+      helpers.emplace_back(work, true);
+  } catch (const std::system_error&) {
+    // Fewer helpers, or none: the chunks are taken all the same.
+  }
+  work(false);
+  for (std::thread& helper : helpers)
+    helper.join();
+  if (failure)
+    std::rethrow_exception(failure);
+}
+
+void OperandCalculation::runShared(unsigned threads) {
+  // Definitions that are small trees of numbers and labels, reduced first:
+  // a reference to one can then be calculated alone, and the reduction is
+  // the one its first reference (or the symbol's own step) would make,
+  // which nothing can tell from this one when it says nothing.
+  reduceDefinitions(markNumberDefinitions(), threads);
+  // First every operand that can be calculated alone now.
+  std::vector<ChunkOutcome> first(chunks_.size());
+  share(chunks_.size(), threads, [&](size_t chunk) {
+    first[chunk].first = chunk * chunkOperands_;
+    calculateAlone(nullptr, chunks_[chunk].size(), first[chunk]);
+  });
+
+  // Then the rest in order, here: an operand that is the first to meet a
+  // definition still to reduce (or that must be absolute, or has a deep or
+  // shared tree) is calculated now, as it would have been in its place; one
+  // whose definitions earlier operands reduced waits for the second shared
+  // round. Nothing done here reaches an operand calculated alone: those read
+  // only definitions that were numbers already.
+  std::vector<std::pair<size_t, MessageList>> filed;
+  std::vector<size_t> later;
+  MessageList messages;
+  ExpressionCalculator calculator(absSection_, symtab_, &messages);
+  calculator.setIsAfterParsing(true);
+  auto ready = [](const Left& left) {
+    for (size_t i = 0; i < left.blockingCount; ++i)
+      if (!left.blocking[i]->isCalculated() || !left.blocking[i]->eNode()->isNumber())
+        return false;
+    return left.blockingCount != 0;
+  };
+  size_t here = 0;
+  auto calculateHere = [&](size_t number) {
+    ++here;
+    const Operand& op = operand(number);
+    if (op.section)
+      calculator.calculate(op.expression, op.section, true);
+    else
+      AbsoluteExpression(absSection_, symtab_, &messages, op.expression, false, nullptr, nullptr);
+    if (!messages.empty()) {
+      filed.emplace_back(number, std::move(messages));
+      messages = MessageList();
+    }
+  };
+  for (ChunkOutcome& outcome : first) {
+    for (const Left& left : outcome.left) {
+      if (ready(left))
+        later.push_back(left.number);
+      else
+        calculateHere(left.number);
+    }
+    for (auto& entry : outcome.messages)
+      filed.push_back(std::move(entry));
+  }
+
+  // The second shared round. Each of these now reads only numbers, so none
+  // should be refused; one that is all the same is calculated here after
+  // them.
+  const size_t laterChunks = (later.size() + chunkOperands_ - 1) / chunkOperands_;
+  std::vector<ChunkOutcome> second(laterChunks);
+  share(laterChunks, threads, [&](size_t chunk) {
+    const size_t from = chunk * chunkOperands_;
+    calculateAlone(later.data() + from, std::min(chunkOperands_, later.size() - from),
+                   second[chunk]);
+  });
+  for (ChunkOutcome& outcome : second) {
+    assert(outcome.left.empty() && "an operand with its definitions reduced was refused");
+    for (const Left& left : outcome.left)
+      calculateHere(left.number);
+    for (auto& entry : outcome.messages)
+      filed.push_back(std::move(entry));
+  }
+
+  lastRun_.shared = true;
+  lastRun_.alone = count_ - here;
+  // Messages in the operands' order, as one thread would have added them.
+  std::sort(filed.begin(), filed.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& entry : filed)
+    messageList_->append(std::move(entry.second));
+}
