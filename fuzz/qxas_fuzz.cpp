@@ -26,7 +26,7 @@
 // with its operands calculated in order on one thread, and then lexed ahead
 // on worker threads in chunks of 1 to 16 bytes (the input's first byte
 // chooses), which puts every kind of token at a chunk's end, with its
-// operands calculated on three threads in chunks of 1 to 4 operands (the
+// operands calculated on three threads in chunks of 1 to 4 data items (the
 // second byte chooses). The two runs must give the same messages, listings
 // and files, byte for byte; a difference aborts.
 #include "qx_location.h"
@@ -255,7 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   here.minBytes = UINT64_MAX;
   Lexer::aheadConfig() = here;
   OperandCalculation::Config inOrder;
-  inOrder.minOperands = SIZE_MAX;
+  inOrder.minItems = SIZE_MAX;
   OperandCalculation::config() = inOrder;
   const Outcome direct = assemble();
 
@@ -265,16 +265,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ahead.workers = 2;
   Lexer::aheadConfig() = ahead;
   OperandCalculation::Config shared;
-  shared.minOperands = 0;
-  shared.chunkOperands = size > 1 ? 1 + data[1] % 4 : 1;
+  shared.minItems = 0;
+  shared.chunkItems = size > 1 ? 1 + data[1] % 4 : 1;
   shared.threads = 3;
   OperandCalculation::config() = shared;
   const Outcome lexedAhead = assemble();
   if (direct != lexedAhead) {
     std::fprintf(stderr,
                  "qxas_fuzz: lexing ahead in chunks of %zu bytes, calculating in chunks of %zu "
-                 "operands changed the %s\n",
-                 ahead.chunkBytes, shared.chunkOperands,
+                 "items changed the %s\n",
+                 ahead.chunkBytes, shared.chunkItems,
                  direct.printed != lexedAhead.printed ? "messages or listings"
                  : direct.object != lexedAhead.object ? "object"
                                                       : "raw listings");

@@ -3,11 +3,8 @@
 #include "qx_helpers.h"
 #include "qx_location.h"
 #include "qxas.h"
-#include "qxas_arch_command.h"
-#include "qxas_arch_command_argument.h"
 #include "qxas_code_generator.h"
 #include "qxas_compilation_unit_data.h"
-#include "qxas_data.h"
 #include "qxas_debug_info_producer.h"
 #include "qxas_expression_calculator.h"
 #include "qxas_j6_architecture.h"
@@ -65,40 +62,8 @@ void checkAbsolute(Section* abs, CompilationUnitData* cuData, Expression* expres
 } // namespace
 
 void Handler::calculateSectionExpressions(CompilationUnitData* cuData) {
-  OperandCalculation operands(absoluteSection(cuData), cuData->symtab.get(), &cuData->messageList);
-  for (Section& section : *cuData->sectab) {
-    for (const DataBlock& block : section) {
-      if (block.fillValue())
-        operands.add(block.fillValue(), nullptr);
-      for (const DataPtr& item : block) {
-        switch (item->kind()) {
-        case dkEXPRESSION:
-          for (const ExpressionData::Value& value : static_cast<const ExpressionData&>(*item))
-            if (Expression* expression = value.expression())
-              operands.add(expression, &section);
-          break;
-        case dkFILLER:
-          if (Expression* fill = static_cast<const FillerData&>(*item).fill())
-            operands.add(fill, nullptr);
-          break;
-        case dkCOMMAND:
-          for (const ArchCommandPtr& command : static_cast<const CommandData&>(*item))
-            for (const ArchCommandArgumentPtr& argument : *command)
-              if (argument->kind() == ArchCommandArgument::akVALUE) {
-                auto* value = static_cast<ArchCommandVArgument*>(argument.get());
-                // An operand without a value word is an immediate inside the
-                // command word: it can take no relocation, so it must come out
-                // a plain number.
-                operands.add(value->expr(), value->width() == 0 ? nullptr : &section);
-              }
-          break;
-        default:
-          break;
-        }
-      }
-    }
-  }
-  operands.run();
+  OperandCalculation(absoluteSection(cuData), cuData->symtab.get(), &cuData->messageList)
+      .run(*cuData->sectab);
 }
 
 void Handler::calculateSymbolValues(CompilationUnitData* cuData) {

@@ -1,8 +1,12 @@
 #include "qxas_operand_calculation.h"
 
 #include "qx_pool.h"
+#include "qxas_arch_command.h"
+#include "qxas_arch_command_argument.h"
+#include "qxas_data.h"
 #include "qxas_expression.h"
 #include "qxas_expression_calculator.h"
+#include "qxas_section.h"
 #include "qxas_symbol.h"
 
 #include <algorithm>
@@ -89,38 +93,75 @@ OperandCalculation::Config& OperandCalculation::config() {
 OperandCalculation::OperandCalculation(Section* absSection, Symtab* symtab,
                                        MessageList* messageList)
     : absSection_(absSection), symtab_(symtab), messageList_(messageList),
-      chunkOperands_(std::max<size_t>(config().chunkOperands, 1)) {
+      chunkItems_(std::max<size_t>(config().chunkItems, 1)) {
   assert(absSection && symtab && messageList && "null pointer");
 }
 
-void OperandCalculation::add(Expression* expression, Section* section) {
-  if (chunks_.empty() || chunks_.back().size() == chunkOperands_) {
-    chunks_.emplace_back();
-    chunks_.back().reserve(chunkOperands_);
+template <class F> void OperandCalculation::forEachOperand(const Unit& unit, F&& f) {
+  const DataBlock& block = *unit.block;
+  if (unit.from == 0 && block.fillValue())
+    f(Operand{block.fillValue(), nullptr});
+  const auto first = block.begin();
+  for (size_t i = unit.from; i < unit.to; ++i) {
+    const Data& item = *first[static_cast<ptrdiff_t>(i)];
+    switch (item.kind()) {
+    case dkEXPRESSION:
+      for (const ExpressionData::Value& value : static_cast<const ExpressionData&>(item))
+        if (Expression* expression = value.expression())
+          f(Operand{expression, unit.section});
+      break;
+    case dkFILLER:
+      if (Expression* fill = static_cast<const FillerData&>(item).fill())
+        f(Operand{fill, nullptr});
+      break;
+    case dkCOMMAND:
+      for (const ArchCommandPtr& command : static_cast<const CommandData&>(item))
+        for (const ArchCommandArgumentPtr& argument : *command)
+          if (argument->kind() == ArchCommandArgument::akVALUE) {
+            auto* value = static_cast<ArchCommandVArgument*>(argument.get());
+            // An operand without a value word is an immediate inside the
+            // command word: it can take no relocation, so it must come out
+            // a plain number.
+            f(Operand{value->expr(), value->width() == 0 ? nullptr : unit.section});
+          }
+      break;
+    default:
+      break;
+    }
   }
-  chunks_.back().push_back(Operand{expression, section});
-  ++count_;
 }
 
-void OperandCalculation::run() {
+void OperandCalculation::run(const Sectab& sectab) {
+  std::vector<Unit> units;
+  size_t items = 0;
+  for (Section& section : sectab)
+    for (const DataBlock& block : section) {
+      const size_t count = static_cast<size_t>(block.end() - block.begin());
+      items += count;
+      size_t from = 0;
+      do {
+        const size_t to = std::min(count, from + chunkItems_);
+        units.push_back(Unit{&block, &section, from, to});
+        from = to;
+      } while (from < count);
+    }
   unsigned threads = config().threads;
   if (threads == 0)
     threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
   lastRun_ = Stats();
-  lastRun_.operands = count_;
-  if (threads <= 1 || count_ < config().minOperands || chunks_.size() < 2)
-    runInOrder();
+  if (threads <= 1 || items < config().minItems || units.size() < 2)
+    runInOrder(units);
   else
-    runShared(std::min<size_t>(threads, chunks_.size()));
-  chunks_.clear();
-  count_ = 0;
+    runShared(units, threads);
 }
 
-void OperandCalculation::runInOrder() {
+void OperandCalculation::runInOrder(const std::vector<Unit>& units) {
   CalculationQueue queue(absSection_, symtab_, messageList_);
-  for (const std::vector<Operand>& chunk : chunks_)
-    for (const Operand& operand : chunk)
+  for (const Unit& unit : units)
+    forEachOperand(unit, [&](const Operand& operand) {
       queue.add(operand.expression, operand.section);
+      ++lastRun_.operands;
+    });
   queue.flush();
 }
 
@@ -144,13 +185,13 @@ void OperandCalculation::reduceDefinitions(const std::vector<Expression*>& defin
   // Reduced on copies while every definition stays as it is; a reduction
   // that would say anything is dropped, to happen in its place.
   std::vector<std::vector<std::pair<Expression*, ENodePtr>>> reduced(
-      (definitions.size() + chunkOperands_ - 1) / chunkOperands_);
+      (definitions.size() + chunkItems_ - 1) / chunkItems_);
   share(reduced.size(), threads, [&](size_t chunk) {
     MessageList messages;
     ExpressionCalculator calculator(absSection_, symtab_, &messages);
     calculator.setIsAfterParsing(true);
-    const size_t from = chunk * chunkOperands_;
-    const size_t to = std::min(definitions.size(), from + chunkOperands_);
+    const size_t from = chunk * chunkItems_;
+    const size_t to = std::min(definitions.size(), from + chunkItems_);
     for (size_t i = from; i < to; ++i) {
       Expression* definition = definitions[i];
       if (!calculator.canCalculateAlone(definition))
@@ -169,29 +210,19 @@ void OperandCalculation::reduceDefinitions(const std::vector<Expression*>& defin
     }
 }
 
-const OperandCalculation::Operand& OperandCalculation::operand(size_t number) const {
-  return chunks_[number / chunkOperands_][number % chunkOperands_];
-}
-
-void OperandCalculation::calculateAlone(const size_t* numbers, size_t count,
-                                        ChunkOutcome& outcome) const {
-  MessageList messages;
-  ExpressionCalculator calculator(absSection_, symtab_, &messages);
-  calculator.setIsAfterParsing(true);
-  for (size_t i = 0; i < count; ++i) {
-    const size_t number = numbers ? numbers[i] : outcome.first + i;
-    const Operand& op = operand(number);
-    if (!op.section || !calculator.calculateAlone(op.expression, op.section)) {
-      Left left{number, {nullptr, nullptr}, 0};
-      if (op.section)
-        left.blockingCount = calculator.blockingDefinitions(op.expression, left.blocking, 2);
-      outcome.left.push_back(left);
-      continue;
-    }
-    if (!messages.empty()) {
-      outcome.messages.emplace_back(number, std::move(messages));
-      messages = MessageList();
-    }
+void OperandCalculation::calculateAlone(ExpressionCalculator& calculator, MessageList& messages,
+                                        const Operand& operand, const Place& place,
+                                        Outcome& outcome) const {
+  if (!operand.section || !calculator.calculateAlone(operand.expression, operand.section)) {
+    Left left{place, operand, {nullptr, nullptr}, 0};
+    if (operand.section)
+      left.blockingCount = calculator.blockingDefinitions(operand.expression, left.blocking, 2);
+    outcome.left.push_back(left);
+    return;
+  }
+  if (!messages.empty()) {
+    outcome.messages.emplace_back(place, std::move(messages));
+    messages = MessageList();
   }
 }
 
@@ -229,17 +260,24 @@ template <class F> void OperandCalculation::share(size_t chunks, unsigned thread
     std::rethrow_exception(failure);
 }
 
-void OperandCalculation::runShared(unsigned threads) {
+void OperandCalculation::runShared(const std::vector<Unit>& units, unsigned threads) {
   // Definitions that are small trees of numbers and labels, reduced first:
   // a reference to one can then be calculated alone, and the reduction is
   // the one its first reference (or the symbol's own step) would make,
   // which nothing can tell from this one when it says nothing.
   reduceDefinitions(markNumberDefinitions(), threads);
   // First every operand that can be calculated alone now.
-  std::vector<ChunkOutcome> first(chunks_.size());
-  share(chunks_.size(), threads, [&](size_t chunk) {
-    first[chunk].first = chunk * chunkOperands_;
-    calculateAlone(nullptr, chunks_[chunk].size(), first[chunk]);
+  std::vector<Outcome> first(units.size());
+  std::vector<size_t> counts(units.size());
+  share(units.size(), threads, [&](size_t unit) {
+    MessageList messages;
+    ExpressionCalculator calculator(absSection_, symtab_, &messages);
+    calculator.setIsAfterParsing(true);
+    size_t rank = 0;
+    forEachOperand(units[unit], [&](const Operand& operand) {
+      calculateAlone(calculator, messages, operand, Place{unit, rank++}, first[unit]);
+    });
+    counts[unit] = rank;
   });
 
   // Then the rest in order, here: an operand that is the first to meet a
@@ -248,8 +286,8 @@ void OperandCalculation::runShared(unsigned threads) {
   // whose definitions earlier operands reduced waits for the second shared
   // round. Nothing done here reaches an operand calculated alone: those read
   // only definitions that were numbers already.
-  std::vector<std::pair<size_t, MessageList>> filed;
-  std::vector<size_t> later;
+  std::vector<std::pair<Place, MessageList>> filed;
+  std::vector<Left> later;
   MessageList messages;
   ExpressionCalculator calculator(absSection_, symtab_, &messages);
   calculator.setIsAfterParsing(true);
@@ -260,24 +298,25 @@ void OperandCalculation::runShared(unsigned threads) {
     return left.blockingCount != 0;
   };
   size_t here = 0;
-  auto calculateHere = [&](size_t number) {
+  auto calculateHere = [&](const Left& left) {
     ++here;
-    const Operand& op = operand(number);
-    if (op.section)
-      calculator.calculate(op.expression, op.section, true);
+    const Operand& operand = left.operand;
+    if (operand.section)
+      calculator.calculate(operand.expression, operand.section, true);
     else
-      AbsoluteExpression(absSection_, symtab_, &messages, op.expression, false, nullptr, nullptr);
+      AbsoluteExpression(absSection_, symtab_, &messages, operand.expression, false, nullptr,
+                         nullptr);
     if (!messages.empty()) {
-      filed.emplace_back(number, std::move(messages));
+      filed.emplace_back(left.place, std::move(messages));
       messages = MessageList();
     }
   };
-  for (ChunkOutcome& outcome : first) {
+  for (Outcome& outcome : first) {
     for (const Left& left : outcome.left) {
       if (ready(left))
-        later.push_back(left.number);
+        later.push_back(left);
       else
-        calculateHere(left.number);
+        calculateHere(left);
     }
     for (auto& entry : outcome.messages)
       filed.push_back(std::move(entry));
@@ -286,23 +325,28 @@ void OperandCalculation::runShared(unsigned threads) {
   // The second shared round. Each of these now reads only numbers, so none
   // should be refused; one that is all the same is calculated here after
   // them.
-  const size_t laterChunks = (later.size() + chunkOperands_ - 1) / chunkOperands_;
-  std::vector<ChunkOutcome> second(laterChunks);
+  const size_t laterChunks = (later.size() + chunkItems_ - 1) / chunkItems_;
+  std::vector<Outcome> second(laterChunks);
   share(laterChunks, threads, [&](size_t chunk) {
-    const size_t from = chunk * chunkOperands_;
-    calculateAlone(later.data() + from, std::min(chunkOperands_, later.size() - from),
-                   second[chunk]);
+    MessageList messages;
+    ExpressionCalculator calculator(absSection_, symtab_, &messages);
+    calculator.setIsAfterParsing(true);
+    const size_t to = std::min(later.size(), (chunk + 1) * chunkItems_);
+    for (size_t i = chunk * chunkItems_; i < to; ++i)
+      calculateAlone(calculator, messages, later[i].operand, later[i].place, second[chunk]);
   });
-  for (ChunkOutcome& outcome : second) {
+  for (Outcome& outcome : second) {
     assert(outcome.left.empty() && "an operand with its definitions reduced was refused");
     for (const Left& left : outcome.left)
-      calculateHere(left.number);
+      calculateHere(left);
     for (auto& entry : outcome.messages)
       filed.push_back(std::move(entry));
   }
 
   lastRun_.shared = true;
-  lastRun_.alone = count_ - here;
+  for (const size_t count : counts)
+    lastRun_.operands += count;
+  lastRun_.alone = lastRun_.operands - here;
   // Messages in the operands' order, as one thread would have added them.
   std::sort(filed.begin(), filed.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });

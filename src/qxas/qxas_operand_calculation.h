@@ -1,36 +1,41 @@
 // The calculation of the operands of the sections' contents once the
-// sections are formed: every operand is reduced as far as it goes, in the
-// order the operands were added, with the results and messages of
-// calculating them one after the other.
+// sections are formed: every operand is reduced as far as it goes, section
+// by section, block by block, item by item, with the results and messages of
+// calculating them one after the other in that order.
 //
 // Many operands of a large source are small trees that only read symbols
 // defined as numbers; such an operand changes nothing but itself, so those
-// are shared among a few threads. The others (a reference to a symbol
-// defined by an expression, an operand that must be absolute, a deep or
-// shared tree) are then calculated in order on the calling thread. Their
-// effects cannot reach the shared ones, and the messages of all are filed in
-// the operands' order at the end, so the outcome is that of one thread.
+// are calculated on a few threads, each taking a run of data items at a
+// time. The others (a reference to a symbol defined by an expression, an
+// operand that must be absolute, a deep or shared tree) are then calculated
+// in order on the calling thread. Their effects cannot reach the shared
+// ones, and the messages of all are filed in the operands' order at the
+// end, so the outcome is that of one thread.
 #pragma once
 
 #include "qxas_message_list.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
+class DataBlock;
 class Expression;
 class Section;
+class Sectab;
 class Symtab;
 
 class OperandCalculation {
 public:
   struct Config {
-    size_t minOperands = size_t(1) << 16; // fewer are calculated on the calling thread alone
-    size_t chunkOperands = 4096;          // operands a thread takes at a time
-    unsigned threads = 0; // threads in all, the calling one included; 0: one per processor, at most 8
+    size_t minItems = size_t(1) << 15; // with fewer data items, in order on the calling thread
+    size_t chunkItems = 1024;          // items (or operands) a thread takes at a time
+    // Threads in all, the calling one included; 0: one per processor, at most 8.
+    unsigned threads = 0;
   };
   static Config& config();
-  // What the last run() of the process did, for tests and measurements.
+  // What the last run of the process did, for tests and measurements.
   struct Stats {
     size_t operands = 0;
     size_t alone = 0;       // calculated alone on the threads
@@ -43,56 +48,70 @@ public:
   OperandCalculation(const OperandCalculation&) = delete;
   OperandCalculation& operator=(const OperandCalculation&) = delete;
 
-  // An operand to calculate for section; with no section, one that must come
-  // out a plain number (it is checked, not kept).
-  void add(Expression* expression, Section* section);
-  // Calculates every operand added.
-  void run();
+  // Calculates every operand of the sections: values of data items and of
+  // command arguments for their section; block fill values, filler values
+  // and the immediates inside command words, which must come out plain
+  // numbers, only checked.
+  void run(const Sectab& sectab);
 
 private:
+  // A run of the items of one block; the first run of a block also holds
+  // the block's fill value.
+  struct Unit {
+    const DataBlock* block;
+    Section* section;
+    size_t from, to;
+  };
+  // An operand: null section for one that must be absolute.
   struct Operand {
     Expression* expression;
     Section* section;
   };
+  // An operand's place in the order: its unit, then its rank there.
+  struct Place {
+    size_t unit;
+    size_t rank;
+    bool operator<(const Place& other) const {
+      return unit != other.unit ? unit < other.unit : rank < other.rank;
+    }
+  };
   // An operand a thread could not calculate alone, with the definitions
   // that alone stood in its way (none: something else did).
   struct Left {
-    size_t number;
+    Place place;
+    Operand operand;
     Expression* blocking[2];
     size_t blockingCount;
   };
-  // What a thread left of a chunk: the operands it did not calculate, and
-  // the messages of those it did, each with the operand's number.
-  struct ChunkOutcome {
-    size_t first = 0; // the number of a chunk's first operand
+  // What a thread left of a unit: the operands it did not calculate, and
+  // the messages of those it did, each with the operand's place.
+  struct Outcome {
     std::vector<Left> left;
-    std::vector<std::pair<size_t, MessageList>> messages;
+    std::vector<std::pair<Place, MessageList>> messages;
   };
 
-  void runInOrder();
-  void runShared(unsigned threads);
+  template <class F> static void forEachOperand(const Unit& unit, F&& f);
+  void runInOrder(const std::vector<Unit>& units);
+  void runShared(const std::vector<Unit>& units, unsigned threads);
   // Marks every definition that is a number as calculated, which is how
   // the first reference to it would leave it: nothing reads the mark of
   // such a definition but to skip its (empty) reduction, and the shared
-  // calculation then writes no definition.
-  // Returns the definitions that are not numbers, not yet reduced.
+  // calculation then writes no definition. Returns the definitions that are
+  // not numbers, not yet reduced.
   std::vector<Expression*> markNumberDefinitions();
   // Reduces those of the definitions that can be reduced alone and say
   // nothing doing it; the others are left to their first reference.
   void reduceDefinitions(const std::vector<Expression*>& definitions, unsigned threads);
-  const Operand& operand(size_t number) const;
-  // Calculates alone what it can of the operands numbered numbers[0..count)
-  // (without numbers: outcome.first on); the rest go to outcome.left.
-  void calculateAlone(const size_t* numbers, size_t count, ChunkOutcome& outcome) const;
+  // Calculates alone what it can of one operand, else files it as left.
+  void calculateAlone(class ExpressionCalculator& calculator, MessageList& messages,
+                      const Operand& operand, const Place& place, Outcome& outcome) const;
   // Runs calculate(chunk) for chunks 0..chunks on up to `threads` threads,
   // this one included, each helper with a pool of its own.
-  template <class F> void share(size_t chunks, unsigned threads, F&& calculate);
+  template <class F> static void share(size_t chunks, unsigned threads, F&& calculate);
 
   Section* absSection_;
   Symtab* symtab_;
   MessageList* messageList_;
-  std::vector<std::vector<Operand>> chunks_; // in order, each of chunkOperands but the last
-  size_t chunkOperands_;
-  size_t count_ = 0;
+  size_t chunkItems_;
   static Stats lastRun_;
 };

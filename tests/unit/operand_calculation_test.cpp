@@ -39,14 +39,14 @@ private:
 
 OperandCalculation::Config inOrder() {
   OperandCalculation::Config config;
-  config.minOperands = SIZE_MAX;
+  config.minItems = SIZE_MAX;
   return config;
 }
 
-OperandCalculation::Config shared(size_t chunkOperands, unsigned threads = 4) {
+OperandCalculation::Config shared(size_t chunkItems, unsigned threads = 4) {
   OperandCalculation::Config config;
-  config.minOperands = 0;
-  config.chunkOperands = chunkOperands;
+  config.minItems = 0;
+  config.chunkItems = chunkItems;
   config.threads = threads;
   return config;
 }
@@ -170,8 +170,9 @@ TEST(OperandCalculationTest, SharedCalculationMatchesOneThread) {
       CalculationScope scope(shared(chunk));
       const RunResult got = assemble(source, output);
       const OperandCalculation::Stats& stats = OperandCalculation::lastRun();
-      // One chunk alone is calculated in order.
-      if (stats.operands > chunk) {
+      // Every case has more than three data items; a single chunk of them
+      // is calculated in order.
+      if (chunk <= 3) {
         EXPECT_TRUE(stats.shared) << c.name << ", chunk " << chunk;
         EXPECT_GT(stats.alone, 0u) << c.name << ", chunk " << chunk;
       }
