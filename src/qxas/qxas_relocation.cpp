@@ -4,12 +4,18 @@
 
 void Reltab::add(const Section* section, uint32_t offset, WordPtr symName, RellocationType type) {
   assert(section && "null pointer");
-  RellocationVector*& vec = mRelocationMap[section];
-  if (!vec) {
-    mVectors.push_back(std::make_unique<RellocationVector>(section));
-    vec = mVectors.back().get();
+  // Relocations come section by section: the last section's vector is kept
+  // at hand instead of being looked up for each.
+  if (section != mLastSection) {
+    RellocationVector*& vec = mRelocationMap[section];
+    if (!vec) {
+      mVectors.push_back(std::make_unique<RellocationVector>(section));
+      vec = mVectors.back().get();
+    }
+    mLastSection = section;
+    mLastVector = vec;
   }
-  vec->add(offset, symName, type);
+  mLastVector->add(offset, symName, type);
 }
 
 const RellocationVector* Reltab::get(const Section* section) const {

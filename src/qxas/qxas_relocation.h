@@ -74,4 +74,6 @@ public:
 private:
   std::vector<std::unique_ptr<RellocationVector>> mVectors;
   std::unordered_map<const Section*, RellocationVector*> mRelocationMap;
+  const Section* mLastSection = nullptr;
+  RellocationVector* mLastVector = nullptr;
 };
