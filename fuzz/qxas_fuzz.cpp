@@ -27,9 +27,10 @@
 // on worker threads in chunks of 1 to 16 bytes (the input's first byte
 // chooses), which puts every kind of token at a chunk's end, with its
 // operands calculated on three threads in chunks of 1 to 4 data items (the
-// second byte chooses). The two runs must give the same messages, listings
+// second byte chooses) and its section images filled on three threads. The two runs must give the same messages, listings
 // and files, byte for byte; a difference aborts.
 #include "qx_location.h"
+#include "qxas_architecture.h"
 #include "qxas_handler.h"
 #include "qxas_lexer.h"
 #include "qxas_operand_calculation.h"
@@ -257,6 +258,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OperandCalculation::Config inOrder;
   inOrder.minItems = SIZE_MAX;
   OperandCalculation::config() = inOrder;
+  Architecture::FillConfig oneThread;
+  oneThread.minBytes = SIZE_MAX;
+  Architecture::fillConfig() = oneThread;
   const Outcome direct = assemble();
 
   Lexer::AheadConfig ahead;
@@ -269,6 +273,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   shared.chunkItems = size > 1 ? 1 + data[1] % 4 : 1;
   shared.threads = 3;
   OperandCalculation::config() = shared;
+  Architecture::FillConfig threads;
+  threads.minBytes = 0;
+  threads.threads = 3;
+  Architecture::fillConfig() = threads;
   const Outcome lexedAhead = assemble();
   if (direct != lexedAhead) {
     std::fprintf(stderr,

@@ -1,5 +1,7 @@
 #include "qxas_architecture.h"
 
+#include "qx_parallel.h"
+
 #include "qx_helpers.h"
 #include "qxas_data.h"
 #include "qxas_expression_calculator.h"
@@ -170,6 +172,13 @@ void Architecture::initRegisterTable() {}
 void Architecture::fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab, Symtab* symtab,
                                          Reltab* reltab) {
   QX_ASSERT(sectab != nullptr && secImgtab != nullptr && reltab != nullptr, "null pointer");
+  struct Fill {
+    Section* section;
+    SectionImage* image;
+    Reltab relocations; // of this section alone, while the images are filled
+  };
+  std::vector<Fill> fills;
+  size_t bytes = 0;
   for (Sectab::const_iterator it = sectab->cbegin(); it != sectab->cend(); ++it) {
     Section& sec = *it;
     if (sec.isAbs() || sec.isCommon())
@@ -184,12 +193,42 @@ void Architecture::fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab,
     const uint32_t size = static_cast<uint32_t>(sec.size());
     std::shared_ptr<SectionImage> image =
         secImgtab->add(sec.name(), sec.type(), sec.flags(), mEncoding, size);
-    if (sec.isText())
-      fillTextSectionImage(&sec, image.get(), symtab, reltab);
-    else
-      fillDataSectionImage(&sec, image.get(), symtab, reltab);
-    QX_ASSERT(image->getDataSize() == size, "section image does not match the section size");
+    fills.push_back(Fill{&sec, image.get(), Reltab()});
+    bytes += size;
   }
+  // Each image is filled by one thread; nothing but the symbols' referenced
+  // marks is shared. The relocations then join the table in section order,
+  // as filling the sections one after the other would have added them.
+  auto fill = [&](Fill& f, Reltab* relocations) {
+    if (f.section->isText())
+      fillTextSectionImage(f.section, f.image, symtab, relocations);
+    else
+      fillDataSectionImage(f.section, f.image, symtab, relocations);
+    QX_ASSERT(f.image->getDataSize() == f.section->size(),
+              "section image does not match the section size");
+  };
+  if (fills.size() < 2 || bytes < fillConfig().minBytes) {
+    for (Fill& f : fills)
+      fill(f, reltab);
+    return;
+  }
+  const unsigned threads = fillConfig().threads ? fillConfig().threads : ProcessorThreads(8);
+  // The largest images first, so that the last one to start is a small one.
+  std::vector<size_t> order(fills.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return fills[a].section->size() > fills[b].section->size();
+  });
+  ParallelFor(order.size(), threads,
+              [&](size_t i) { fill(fills[order[i]], &fills[order[i]].relocations); });
+  for (Fill& f : fills)
+    reltab->append(std::move(f.relocations));
+}
+
+Architecture::FillConfig& Architecture::fillConfig() {
+  static FillConfig config;
+  return config;
 }
 
 void Architecture::fillTextSectionImage(Section*, SectionImage*, Symtab*, Reltab*) {}

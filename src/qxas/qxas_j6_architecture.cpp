@@ -135,6 +135,7 @@ J6Architecture::J6Architecture(WordMap* wordMap) : Architecture(wordMap), mSwitc
   mFlags = 0;
   // Last, so that the table operations reach the J6 overrides.
   init();
+  mComplete = wordMap->get("complete");
 }
 
 J6Architecture::~J6Architecture() = default;
@@ -221,7 +222,7 @@ uint32_t valueField(const J6ArchCommandVArgument& value) {
 
 void J6Architecture::fillTextSectionImage(Section* sec, SectionImage* secImg, Symtab* symtab,
                                           Reltab* reltab) {
-  const WordPtr complete = wordMap()->get("complete");
+  const WordPtr complete = mComplete;
   for (const DataBlock& block : *sec) {
     skipSectionBytesForAlignment(&block, secImg);
     for (const DataPtr& item : block) {

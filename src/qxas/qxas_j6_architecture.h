@@ -123,4 +123,7 @@ public:
 
 private:
   uint32_t mSwitchboardSpace;
+  // The word that ends a paragraph, looked up once: images are filled on
+  // several threads, and a look-up may publish a word.
+  WordPtr mComplete = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "qxas_operand_calculation.h"
 
-#include "qx_pool.h"
+#include "qx_parallel.h"
 #include "qxas_arch_command.h"
 #include "qxas_arch_command_argument.h"
 #include "qxas_data.h"
@@ -10,12 +10,7 @@
 #include "qxas_symbol.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cassert>
-#include <exception>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -145,9 +140,7 @@ void OperandCalculation::run(const Sectab& sectab) {
         from = to;
       } while (from < count);
     }
-  unsigned threads = config().threads;
-  if (threads == 0)
-    threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+  const unsigned threads = config().threads ? config().threads : ProcessorThreads(8);
   lastRun_ = Stats();
   if (threads <= 1 || items < config().minItems || units.size() < 2)
     runInOrder(units);
@@ -186,7 +179,7 @@ void OperandCalculation::reduceDefinitions(const std::vector<Expression*>& defin
   // that would say anything is dropped, to happen in its place.
   std::vector<std::vector<std::pair<Expression*, ENodePtr>>> reduced(
       (definitions.size() + chunkItems_ - 1) / chunkItems_);
-  share(reduced.size(), threads, [&](size_t chunk) {
+  ParallelFor(reduced.size(), threads, [&](size_t chunk) {
     MessageList messages;
     ExpressionCalculator calculator(absSection_, symtab_, &messages);
     calculator.setIsAfterParsing(true);
@@ -226,40 +219,6 @@ void OperandCalculation::calculateAlone(ExpressionCalculator& calculator, Messag
   }
 }
 
-template <class F> void OperandCalculation::share(size_t chunks, unsigned threads, F&& calculate) {
-  std::atomic<size_t> next{0};
-  std::mutex failureMutex;
-  std::exception_ptr failure;
-  auto work = [&](bool ownPool) {
-    try {
-      // Nodes are made and freed here: a helper thread takes a pool of its own.
-      std::unique_ptr<SmallPool::ThreadScope> scope;
-      if (ownPool)
-        scope = std::make_unique<SmallPool::ThreadScope>();
-      for (size_t chunk; (chunk = next.fetch_add(1)) < chunks;)
-        calculate(chunk);
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(failureMutex);
-      if (!failure)
-        failure = std::current_exception();
-      // The other threads stop at their next chunk.
-      next.store(chunks);
-    }
-  };
-  std::vector<std::thread> helpers;
-  try {
-    for (unsigned i = 1; i < std::min<size_t>(threads, chunks); ++i)
-      helpers.emplace_back(work, true);
-  } catch (const std::system_error&) {
-    // Fewer helpers, or none: the chunks are taken all the same.
-  }
-  work(false);
-  for (std::thread& helper : helpers)
-    helper.join();
-  if (failure)
-    std::rethrow_exception(failure);
-}
-
 void OperandCalculation::runShared(const std::vector<Unit>& units, unsigned threads) {
   // Definitions that are small trees of numbers and labels, reduced first:
   // a reference to one can then be calculated alone, and the reduction is
@@ -269,7 +228,7 @@ void OperandCalculation::runShared(const std::vector<Unit>& units, unsigned thre
   // First every operand that can be calculated alone now.
   std::vector<Outcome> first(units.size());
   std::vector<size_t> counts(units.size());
-  share(units.size(), threads, [&](size_t unit) {
+  ParallelFor(units.size(), threads, [&](size_t unit) {
     MessageList messages;
     ExpressionCalculator calculator(absSection_, symtab_, &messages);
     calculator.setIsAfterParsing(true);
@@ -327,7 +286,7 @@ void OperandCalculation::runShared(const std::vector<Unit>& units, unsigned thre
   // them.
   const size_t laterChunks = (later.size() + chunkItems_ - 1) / chunkItems_;
   std::vector<Outcome> second(laterChunks);
-  share(laterChunks, threads, [&](size_t chunk) {
+  ParallelFor(laterChunks, threads, [&](size_t chunk) {
     MessageList messages;
     ExpressionCalculator calculator(absSection_, symtab_, &messages);
     calculator.setIsAfterParsing(true);

@@ -105,9 +105,6 @@ private:
   // Calculates alone what it can of one operand, else files it as left.
   void calculateAlone(class ExpressionCalculator& calculator, MessageList& messages,
                       const Operand& operand, const Place& place, Outcome& outcome) const;
-  // Runs calculate(chunk) for chunks 0..chunks on up to `threads` threads,
-  // this one included, each helper with a pool of its own.
-  template <class F> static void share(size_t chunks, unsigned threads, F&& calculate);
 
   Section* absSection_;
   Symtab* symtab_;

@@ -18,6 +18,22 @@ void Reltab::add(const Section* section, uint32_t offset, WordPtr symName, Rello
   mLastVector->add(offset, symName, type);
 }
 
+void Reltab::append(Reltab&& other) {
+  for (std::unique_ptr<RellocationVector>& vector : other.mVectors) {
+    RellocationVector*& here = mRelocationMap[vector->section()];
+    if (here) {
+      here->append(*vector);
+      continue;
+    }
+    here = vector.get();
+    mVectors.push_back(std::move(vector));
+  }
+  other.mVectors.clear();
+  other.mRelocationMap.clear();
+  other.mLastSection = nullptr;
+  other.mLastVector = nullptr;
+}
+
 const RellocationVector* Reltab::get(const Section* section) const {
   auto it = mRelocationMap.find(section);
   return it == mRelocationMap.end() ? nullptr : it->second;

@@ -50,6 +50,10 @@ public:
   void add(uint32_t offset, WordPtr symName, RellocationType type) {
     mRellocationVector.emplace_back(offset, symName, type);
   }
+  void append(const RellocationVector& other) {
+    mRellocationVector.insert(mRellocationVector.end(), other.mRellocationVector.begin(),
+                              other.mRellocationVector.end());
+  }
   const Section* section() const { return mSection; }
   size_t size() const { return mRellocationVector.size(); }
   const_iterator begin() const { return mRellocationVector.cbegin(); }
@@ -67,6 +71,9 @@ private:
 class Reltab {
 public:
   void add(const Section* section, uint32_t offset, WordPtr symName, RellocationType type);
+  // Moves the relocations of other here, section by section in other's
+  // order, each after those this table already holds for its section.
+  void append(Reltab&& other);
   // The section's relocations, or null when it has none.
   const RellocationVector* get(const Section* section) const;
   size_t size() const { return mVectors.size(); }

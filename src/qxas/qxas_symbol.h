@@ -11,6 +11,7 @@
 #include "qxas_expression.h"
 #include "qxas_type.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,8 +31,10 @@ public:
   bool isConstant() const { return mIsConstant; }
   void setIsConstant(bool value) { mIsConstant = value; }
   // A relocation names the symbol.
-  bool isReferenced() const { return mIsReferenced; }
-  void setIsReferenced(bool value) { mIsReferenced = value; }
+  // Section images are filled on several threads, each marking the symbols
+  // its relocations name: the flag may be set from any of them.
+  bool isReferenced() const { return mIsReferenced.load(std::memory_order_relaxed); }
+  void setIsReferenced(bool value) { mIsReferenced.store(value, std::memory_order_relaxed); }
   SymbolBind bind() const { return mBind; }
   void setBind(SymbolBind bind) { mBind = bind; }
   SymbolType type() const { return mType; }
@@ -59,7 +62,7 @@ private:
 
   const WordPtr mName;
   bool mIsConstant = false;
-  bool mIsReferenced = false;
+  std::atomic<bool> mIsReferenced{false};
   SymbolBind mBind = sbNONE;
   SymbolType mType = SymbolType::stNONE;
   // Definition 0 is held apart: most symbols are defined once, and this

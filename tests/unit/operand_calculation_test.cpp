@@ -1,8 +1,9 @@
-// Operands calculated on several threads must come out as calculated in
-// order on one: the same messages in the same order, the same error count,
-// the same object. Each source is assembled both ways, the shared way in
-// chunks small enough that neighbouring operands of one line land on
-// different threads.
+// Operands calculated and section images filled on several threads must
+// come out as done in order on one: the same messages in the same order,
+// the same error count, the same object. Each source is assembled both
+// ways, the shared way in chunks small enough that neighbouring operands of
+// one line land on different threads.
+#include "qxas_architecture.h"
 #include "qxas_handler.h"
 #include "qxas_operand_calculation.h"
 #include "qxas_options.h"
@@ -23,18 +24,28 @@
 
 namespace {
 
+// Sets how operands are calculated and images filled for one scope: the
+// shared ways forced, or both kept to one thread.
 class CalculationScope {
 public:
-  explicit CalculationScope(const OperandCalculation::Config& config)
-      : saved_(OperandCalculation::config()) {
+  explicit CalculationScope(const OperandCalculation::Config& config, bool parallelFill = true)
+      : saved_(OperandCalculation::config()), savedFill_(Architecture::fillConfig()) {
     OperandCalculation::config() = config;
+    Architecture::FillConfig fill;
+    fill.minBytes = parallelFill ? 0 : SIZE_MAX;
+    fill.threads = 4;
+    Architecture::fillConfig() = fill;
   }
-  ~CalculationScope() { OperandCalculation::config() = saved_; }
+  ~CalculationScope() {
+    OperandCalculation::config() = saved_;
+    Architecture::fillConfig() = savedFill_;
+  }
   CalculationScope(const CalculationScope&) = delete;
   CalculationScope& operator=(const CalculationScope&) = delete;
 
 private:
   OperandCalculation::Config saved_;
+  Architecture::FillConfig savedFill_;
 };
 
 OperandCalculation::Config inOrder() {
@@ -161,7 +172,7 @@ TEST(OperandCalculationTest, SharedCalculationMatchesOneThread) {
     const std::string source = files.write("case.s", c.source);
     RunResult expected;
     {
-      CalculationScope scope(inOrder());
+      CalculationScope scope(inOrder(), false);
       expected = assemble(source, output);
       EXPECT_FALSE(OperandCalculation::lastRun().shared) << c.name;
     }
@@ -197,7 +208,7 @@ TEST(OperandCalculationTest, DefinitionsReducedFirstUnlessTheyReport) {
   const std::string path = files.write("defs.s", source);
   RunResult expected;
   {
-    CalculationScope scope(inOrder());
+    CalculationScope scope(inOrder(), false);
     expected = assemble(path, output);
   }
   CalculationScope scope(shared(4, 3));
@@ -229,7 +240,7 @@ TEST(OperandCalculationTest, GoldenSourcesAssembleTheSame) {
     fs::current_path(source.parent_path());
     RunResult expected;
     {
-      CalculationScope scope(inOrder());
+      CalculationScope scope(inOrder(), false);
       expected = assemble(source.filename().string(), output);
     }
     for (size_t chunk : {1, 5}) {
