@@ -242,11 +242,18 @@ void CodeGenerator::formSymbolTableSection() {
   // ELF rule that all locals precede the first non-local.
   std::vector<KeptSymbol> groups[3];
   size_t strtabSize = 1;
+  // Neighbouring symbols are mostly of one section.
+  const Section* lastSection = nullptr;
+  Elf32_Half lastIndex = SHN_UNDEF;
   for (const Symbol& symbol : *mCuData->symtab) {
     Elf32_Half shndx = SHN_UNDEF;
-    if (const Section* section = getResultSection(symbol.value()))
-      shndx = sectionIndex(section);
-    else if (!symbol.isReferenced())
+    if (const Section* section = getResultSection(symbol.value())) {
+      if (section != lastSection) {
+        lastSection = section;
+        lastIndex = sectionIndex(section);
+      }
+      shndx = lastIndex;
+    } else if (!symbol.isReferenced())
       continue; // undefined and named by no relocation
     const unsigned char bind = elfSymbolBind(symbol.bind());
     // A section's own symbol stays even when the section is named like a
@@ -266,7 +273,20 @@ void CodeGenerator::formSymbolTableSection() {
   mElfSym.assign(mCuData->wordMap.size(), 0);
   const Symtab* symtab = mCuData->symtab.get();
   for (unsigned char bind = 0; bind < 3; ++bind) {
-    for (const KeptSymbol& kept : groups[bind]) {
+    const std::vector<KeptSymbol>& group = groups[bind];
+    for (size_t i = 0; i < group.size(); ++i) {
+      // The symbols were read long ago: each, then its name and definition,
+      // then the definition's root, are fetched a few symbols ahead.
+      if (i + 8 < group.size())
+        __builtin_prefetch(group[i + 8].symbol);
+      if (i + 4 < group.size()) {
+        __builtin_prefetch(group[i + 4].symbol->name());
+        __builtin_prefetch(group[i + 4].symbol->value());
+      }
+      if (i + 2 < group.size())
+        if (const Expression* definition = group[i + 2].symbol->value())
+          __builtin_prefetch(definition->eNode().get());
+      const KeptSymbol& kept = group[i];
       const Symbol& symbol = *kept.symbol;
       const uint32_t idx = static_cast<uint32_t>(mElfSymSeq.size());
       ElfSym& entry = mElfSymSeq.emplace_back(idx, kept.shndx);
