@@ -158,19 +158,30 @@ void OperandCalculation::runInOrder(const std::vector<Unit>& units) {
   queue.flush();
 }
 
-std::vector<Expression*> OperandCalculation::markNumberDefinitions() {
-  std::vector<Expression*> others;
-  for (Symbol& symbol : *symtab_)
-    for (uint64_t index = 0; index <= symbol.valueIndex(); ++index) {
-      Expression* definition = symbol.value(index);
-      if (!definition || definition->isCalculated())
-        continue;
-      if (definition->eNode()->isNumber())
-        definition->setIsCalculated(true);
-      else if (!definition->isFailed())
-        others.push_back(definition);
+std::vector<Expression*> OperandCalculation::markNumberDefinitions(unsigned threads) {
+  // Each definition belongs to one symbol: runs of symbols are marked on
+  // several threads, and the others collected in the table's order.
+  const size_t count = symtab_->size();
+  std::vector<std::vector<Expression*>> others((count + kSymbolsPerRun - 1) / kSymbolsPerRun);
+  ParallelFor(others.size(), threads, [&](size_t run) {
+    const size_t to = std::min(count, (run + 1) * kSymbolsPerRun);
+    for (size_t i = run * kSymbolsPerRun; i < to; ++i) {
+      const Symbol& symbol = symtab_->at(i);
+      for (uint64_t index = 0; index <= symbol.valueIndex(); ++index) {
+        Expression* definition = symbol.value(index);
+        if (!definition || definition->isCalculated())
+          continue;
+        if (definition->eNode()->isNumber())
+          definition->setIsCalculated(true);
+        else if (!definition->isFailed())
+          others[run].push_back(definition);
+      }
     }
-  return others;
+  });
+  std::vector<Expression*> all;
+  for (const std::vector<Expression*>& run : others)
+    all.insert(all.end(), run.begin(), run.end());
+  return all;
 }
 
 void OperandCalculation::reduceDefinitions(const std::vector<Expression*>& definitions,
@@ -224,19 +235,33 @@ void OperandCalculation::runShared(const std::vector<Unit>& units, unsigned thre
   // a reference to one can then be calculated alone, and the reduction is
   // the one its first reference (or the symbol's own step) would make,
   // which nothing can tell from this one when it says nothing.
-  reduceDefinitions(markNumberDefinitions(), threads);
+  reduceDefinitions(markNumberDefinitions(threads), threads);
   // First every operand that can be calculated alone now.
+  // A thread takes a run of units of about chunkItems items at a time (a
+  // unit is a whole block when blocks are small).
+  std::vector<size_t> runStarts;
+  size_t items = chunkItems_;
+  for (size_t unit = 0; unit < units.size(); ++unit) {
+    if (items >= chunkItems_) {
+      runStarts.push_back(unit);
+      items = 0;
+    }
+    items += units[unit].to - units[unit].from;
+  }
+  runStarts.push_back(units.size());
   std::vector<Outcome> first(units.size());
   std::vector<size_t> counts(units.size());
-  ParallelFor(units.size(), threads, [&](size_t unit) {
+  ParallelFor(runStarts.size() - 1, threads, [&](size_t run) {
     MessageList messages;
     ExpressionCalculator calculator(absSection_, symtab_, &messages);
     calculator.setIsAfterParsing(true);
-    size_t rank = 0;
-    forEachOperand(units[unit], [&](const Operand& operand) {
-      calculateAlone(calculator, messages, operand, Place{unit, rank++}, first[unit]);
-    });
-    counts[unit] = rank;
+    for (size_t unit = runStarts[run]; unit < runStarts[run + 1]; ++unit) {
+      size_t rank = 0;
+      forEachOperand(units[unit], [&](const Operand& operand) {
+        calculateAlone(calculator, messages, operand, Place{unit, rank++}, first[unit]);
+      });
+      counts[unit] = rank;
+    }
   });
 
   // Then the rest in order, here: an operand that is the first to meet a

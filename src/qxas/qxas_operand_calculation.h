@@ -98,7 +98,8 @@ private:
   // such a definition but to skip its (empty) reduction, and the shared
   // calculation then writes no definition. Returns the definitions that are
   // not numbers, not yet reduced.
-  std::vector<Expression*> markNumberDefinitions();
+  std::vector<Expression*> markNumberDefinitions(unsigned threads);
+  static constexpr size_t kSymbolsPerRun = 8192;
   // Reduces those of the definitions that can be reduced alone and say
   // nothing doing it; the others are left to their first reference.
   void reduceDefinitions(const std::vector<Expression*>& definitions, unsigned threads);

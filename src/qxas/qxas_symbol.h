@@ -113,6 +113,8 @@ public:
   // The symbol, or null; never creates. Valid as getSymbol's.
   const SymbolPtr& getExistingSymbol(WordPtr name) const;
   size_t size() const { return mOrder.size(); }
+  // The symbol made index-th (from 0); index < size().
+  Symbol& at(size_t index) const { return *mOrder[index]; }
   // For a caller that will look the name up soon: step 0 fetches the name's
   // slot into the cache, step 1 the symbol's handle; from step 2 on the
   // symbol itself is returned (null when the name has none), for the caller
