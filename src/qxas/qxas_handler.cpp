@@ -73,8 +73,13 @@ void Handler::calculateSymbolValues(CompilationUnitData* cuData) {
   for (Symbol& symbol : *cuData->symtab) {
     if (symbol.size())
       checkAbsolute(abs, cuData, symbol.size());
-    bool isOk = false;
-    calculator.calculate(symbol.name(), symbol.valueIndex(), isOk);
+    // Without a definition, or with one reduced to a number, the symbol
+    // step would change nothing and say nothing.
+    const Expression* definition = symbol.value();
+    if (definition && (!definition->isCalculated() || !definition->eNode()->isNumber())) {
+      bool isOk = false;
+      calculator.calculate(symbol.name(), symbol.valueIndex(), isOk);
+    }
     if (symbol.bind() == sbNONE)
       symbol.setBind(getResultSection(symbol.value()) ? sbLOCAL : sbGLOBAL);
   }
