@@ -3,6 +3,7 @@
 // objects and messages from whole runs. Both are checked here by lexing and
 // assembling the same inputs with lexing ahead off and with it forced on in
 // chunks small enough that every kind of token meets a chunk's end.
+#include "assemble_run.h"
 #include "qx_location.h"
 #include "qx_word_map.h"
 #include "qxas_handler.h"
@@ -240,37 +241,6 @@ TEST(LexAheadTest, LargeMixedInput) {
   }
 }
 
-// Everything a run writes: its error count, its messages, its object.
-struct RunResult {
-  int errors = 0;
-  std::string messages;
-  std::string object;
-  bool operator==(const RunResult& other) const {
-    return errors == other.errors && messages == other.messages && object == other.object;
-  }
-};
-
-RunResult assemble(const std::string& source, const std::string& output) {
-  RunResult result;
-  std::ostringstream err, out;
-  std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
-  std::streambuf* savedOut = std::cout.rdbuf(out.rdbuf());
-  Options options;
-  options.inputFileName = source;
-  options.outputFileName = output;
-  std::remove(output.c_str());
-  {
-    Handler handler;
-    result.errors = handler.make(options);
-  }
-  std::cerr.rdbuf(savedErr);
-  std::cout.rdbuf(savedOut);
-  result.messages = err.str() + out.str();
-  std::ifstream in(output, std::ios::binary);
-  result.object.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return result;
-}
-
 // Every source of the golden tests, assembled whole with its own directory
 // as the current one (for its includes).
 TEST(LexAheadTest, GoldenSourcesAssembleTheSame) {
@@ -278,22 +248,18 @@ TEST(LexAheadTest, GoldenSourcesAssembleTheSame) {
   TempFiles files;
   const std::string output = files.write("out.o", "");
   const fs::path start = fs::current_path();
-  std::vector<fs::path> sources;
-  for (const auto& entry : fs::recursive_directory_iterator(QX_TESTS_DIR))
-    if (entry.is_regular_file() && entry.path().extension() == ".s")
-      sources.push_back(entry.path());
-  std::sort(sources.begin(), sources.end());
+  const std::vector<fs::path> sources = GoldenSources();
   ASSERT_GT(sources.size(), 20u);
   for (const fs::path& source : sources) {
     fs::current_path(source.parent_path());
     RunResult expected;
     {
       AheadScope scope(off());
-      expected = assemble(source.filename().string(), output);
+      expected = AssembleRun(source.filename().string(), output);
     }
     for (size_t chunk : {1, 16, 256}) {
       AheadScope scope(forced(chunk));
-      const RunResult got = assemble(source.filename().string(), output);
+      const RunResult got = AssembleRun(source.filename().string(), output);
       EXPECT_TRUE(got == expected) << source << ", chunk " << chunk << "\nexpected:\n"
                                    << expected.messages << "\ngot:\n"
                                    << got.messages;

@@ -3,6 +3,7 @@
 // the same error count, the same object. Each source is assembled both
 // ways, the shared way in chunks small enough that neighbouring operands of
 // one line land on different threads.
+#include "assemble_run.h"
 #include "qxas_architecture.h"
 #include "qxas_handler.h"
 #include "qxas_operand_calculation.h"
@@ -60,36 +61,6 @@ OperandCalculation::Config shared(size_t chunkItems, unsigned threads = 4) {
   config.chunkItems = chunkItems;
   config.threads = threads;
   return config;
-}
-
-struct RunResult {
-  int errors = 0;
-  std::string messages;
-  std::string object;
-  bool operator==(const RunResult& other) const {
-    return errors == other.errors && messages == other.messages && object == other.object;
-  }
-};
-
-RunResult assemble(const std::string& source, const std::string& output) {
-  RunResult result;
-  std::ostringstream err, out;
-  std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
-  std::streambuf* savedOut = std::cout.rdbuf(out.rdbuf());
-  Options options;
-  options.inputFileName = source;
-  options.outputFileName = output;
-  std::remove(output.c_str());
-  {
-    Handler handler;
-    result.errors = handler.make(options);
-  }
-  std::cerr.rdbuf(savedErr);
-  std::cout.rdbuf(savedOut);
-  result.messages = err.str() + out.str();
-  std::ifstream in(output, std::ios::binary);
-  result.object.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return result;
 }
 
 struct Case {
@@ -173,13 +144,13 @@ TEST(OperandCalculationTest, SharedCalculationMatchesOneThread) {
     RunResult expected;
     {
       CalculationScope scope(inOrder(), false);
-      expected = assemble(source, output);
+      expected = AssembleRun(source, output);
       EXPECT_FALSE(OperandCalculation::lastRun().shared) << c.name;
     }
     EXPECT_EQ(expected.errors != 0, c.errors) << c.name << "\n" << expected.messages;
     for (size_t chunk : {1, 2, 3, 7, 64}) {
       CalculationScope scope(shared(chunk));
-      const RunResult got = assemble(source, output);
+      const RunResult got = AssembleRun(source, output);
       const OperandCalculation::Stats& stats = OperandCalculation::lastRun();
       // Every case has more than three data items; a single chunk of them
       // is calculated in order.
@@ -209,10 +180,10 @@ TEST(OperandCalculationTest, DefinitionsReducedFirstUnlessTheyReport) {
   RunResult expected;
   {
     CalculationScope scope(inOrder(), false);
-    expected = assemble(path, output);
+    expected = AssembleRun(path, output);
   }
   CalculationScope scope(shared(4, 3));
-  const RunResult got = assemble(path, output);
+  const RunResult got = AssembleRun(path, output);
   EXPECT_TRUE(got == expected) << "expected:\n" << expected.messages << "\ngot:\n" << got.messages;
   const OperandCalculation::Stats& stats = OperandCalculation::lastRun();
   EXPECT_EQ(stats.definitions, 50u);
@@ -230,22 +201,18 @@ TEST(OperandCalculationTest, GoldenSourcesAssembleTheSame) {
   TempFiles files;
   const std::string output = files.write("out.o", "");
   const fs::path start = fs::current_path();
-  std::vector<fs::path> sources;
-  for (const auto& entry : fs::recursive_directory_iterator(QX_TESTS_DIR))
-    if (entry.is_regular_file() && entry.path().extension() == ".s")
-      sources.push_back(entry.path());
-  std::sort(sources.begin(), sources.end());
+  const std::vector<fs::path> sources = GoldenSources();
   ASSERT_GT(sources.size(), 20u);
   for (const fs::path& source : sources) {
     fs::current_path(source.parent_path());
     RunResult expected;
     {
       CalculationScope scope(inOrder(), false);
-      expected = assemble(source.filename().string(), output);
+      expected = AssembleRun(source.filename().string(), output);
     }
     for (size_t chunk : {1, 5}) {
       CalculationScope scope(shared(chunk));
-      const RunResult got = assemble(source.filename().string(), output);
+      const RunResult got = AssembleRun(source.filename().string(), output);
       EXPECT_TRUE(got == expected) << source << ", chunk " << chunk << "\nexpected:\n"
                                    << expected.messages << "\ngot:\n"
                                    << got.messages;

@@ -1,0 +1,59 @@
+// Whole runs of the assembler for tests that compare two ways of doing one
+// job: everything a run writes, and the sources of the golden tests.
+#pragma once
+
+#include "qxas_handler.h"
+#include "qxas_options.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Everything a run writes: its error count, its messages, its object.
+struct RunResult {
+  int errors = 0;
+  std::string messages;
+  std::string object;
+  bool operator==(const RunResult& other) const {
+    return errors == other.errors && messages == other.messages && object == other.object;
+  }
+};
+
+// Assembles source into output, in-process, with the standard streams
+// caught.
+inline RunResult AssembleRun(const std::string& source, const std::string& output) {
+  RunResult result;
+  std::ostringstream err, out;
+  std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
+  std::streambuf* savedOut = std::cout.rdbuf(out.rdbuf());
+  Options options;
+  options.inputFileName = source;
+  options.outputFileName = output;
+  std::remove(output.c_str());
+  {
+    Handler handler;
+    result.errors = handler.make(options);
+  }
+  std::cerr.rdbuf(savedErr);
+  std::cout.rdbuf(savedOut);
+  result.messages = err.str() + out.str();
+  std::ifstream in(output, std::ios::binary);
+  result.object.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return result;
+}
+
+// Every source of the golden tests, in name order.
+inline std::vector<std::filesystem::path> GoldenSources() {
+  std::vector<std::filesystem::path> sources;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(QX_TESTS_DIR))
+    if (entry.is_regular_file() && entry.path().extension() == ".s")
+      sources.push_back(entry.path());
+  std::sort(sources.begin(), sources.end());
+  return sources;
+}
