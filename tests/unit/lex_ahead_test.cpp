@@ -10,6 +10,7 @@
 #include "qxas_lexer.h"
 #include "qxas_message_list.h"
 #include "qxas_options.h"
+#include "scoped_setting.h"
 #include "temp_files.h"
 
 #include <gtest/gtest.h>
@@ -27,18 +28,10 @@
 
 namespace {
 
-// Sets the process-wide configuration for one scope.
-class AheadScope {
-public:
-  explicit AheadScope(const Lexer::AheadConfig& config) : saved_(Lexer::aheadConfig()) {
-    Lexer::aheadConfig() = config;
-  }
-  ~AheadScope() { Lexer::aheadConfig() = saved_; }
-  AheadScope(const AheadScope&) = delete;
-  AheadScope& operator=(const AheadScope&) = delete;
-
-private:
-  Lexer::AheadConfig saved_;
+// Sets the lexer's configuration for one scope.
+struct AheadScope : ScopedSetting<Lexer::AheadConfig> {
+  explicit AheadScope(const Lexer::AheadConfig& config)
+      : ScopedSetting(Lexer::aheadConfig(), config) {}
 };
 
 Lexer::AheadConfig off() {

@@ -8,6 +8,7 @@
 #include "qxas_handler.h"
 #include "qxas_operand_calculation.h"
 #include "qxas_options.h"
+#include "scoped_setting.h"
 #include "temp_files.h"
 
 #include <gtest/gtest.h>
@@ -30,23 +31,18 @@ namespace {
 class CalculationScope {
 public:
   explicit CalculationScope(const OperandCalculation::Config& config, bool parallelFill = true)
-      : saved_(OperandCalculation::config()), savedFill_(Architecture::fillConfig()) {
-    OperandCalculation::config() = config;
-    Architecture::FillConfig fill;
-    fill.minBytes = parallelFill ? 0 : SIZE_MAX;
-    fill.threads = 4;
-    Architecture::fillConfig() = fill;
-  }
-  ~CalculationScope() {
-    OperandCalculation::config() = saved_;
-    Architecture::fillConfig() = savedFill_;
-  }
-  CalculationScope(const CalculationScope&) = delete;
-  CalculationScope& operator=(const CalculationScope&) = delete;
+      : operands_(OperandCalculation::config(), config),
+        fill_(Architecture::fillConfig(), fillConfig(parallelFill)) {}
 
 private:
-  OperandCalculation::Config saved_;
-  Architecture::FillConfig savedFill_;
+  static Architecture::FillConfig fillConfig(bool parallel) {
+    Architecture::FillConfig fill;
+    fill.minBytes = parallel ? 0 : SIZE_MAX;
+    fill.threads = 4;
+    return fill;
+  }
+  ScopedSetting<OperandCalculation::Config> operands_;
+  ScopedSetting<Architecture::FillConfig> fill_;
 };
 
 OperandCalculation::Config inOrder() {
