@@ -246,7 +246,8 @@ bool ExpressionCalculator::isDirect(const ENode* node, int depth) {
     return true;
   case ENode::SYMBOL: {
     const auto* reference = static_cast<const ESNode*>(node);
-    Symbol* symbol = getExistingSymbol(*mSymtab, reference->symName()).get();
+    Symbol* symbol = mSymtab->find(reference->symName());
+    assert(symbol && "null pointer for symbol");
     Expression* definition = symbol->value(reference->valueIndex());
     // Kept for reduceDirectly, which meets the references in the same order.
     mDirectReferences.push_back({symbol, definition});
@@ -369,7 +370,8 @@ bool ExpressionCalculator::findBlocking(const ENode* node, int depth, Expression
     return true;
   case ENode::SYMBOL: {
     const auto* reference = static_cast<const ESNode*>(node);
-    const Symbol* symbol = getExistingSymbol(*mSymtab, reference->symName()).get();
+    const Symbol* symbol = mSymtab->find(reference->symName());
+    assert(symbol && "null pointer for symbol");
     Expression* definition = symbol->value(reference->valueIndex());
     if (!definition || (definition->isCalculated() && definition->eNode()->isNumber()))
       return true;

@@ -83,12 +83,16 @@ uint32_t Symtab::slotOf(WordPtr name) const {
 const SymbolPtr& Symtab::getSymbol(WordPtr name) {
   assert(name && "null pointer symbol name");
   const uint32_t index = name->index();
-  if (index >= mSymMap.size())
-    mSymMap.resize(std::max<size_t>(index + 1, mSymMap.size() * 2), NO_SYMBOL);
+  if (index >= mSymMap.size()) {
+    const size_t size = std::max<size_t>(index + 1, mSymMap.size() * 2);
+    mSymMap.resize(size, NO_SYMBOL);
+    mByWord.resize(size, nullptr);
+  }
   uint32_t& slot = mSymMap[index];
   if (slot == NO_SYMBOL) {
     slot = static_cast<uint32_t>(mOrder.size());
     mOrder.push_back(MakePooledShared<Symbol>(name));
+    mByWord[index] = mOrder.back().get();
   }
   assert(mOrder[slot]->name() == name && "symbol names from different word maps");
   return mOrder[slot];

@@ -112,6 +112,19 @@ public:
   const SymbolPtr& getSymbol(WordPtr name);
   // The symbol, or null; never creates. Valid as getSymbol's.
   const SymbolPtr& getExistingSymbol(WordPtr name) const;
+  // The same symbols without their handles, for hot paths: one load less
+  // between a name and its symbol.
+  Symbol& symbol(WordPtr name) {
+    const uint32_t index = name->index();
+    if (index < mByWord.size())
+      if (Symbol* found = mByWord[index])
+        return *found;
+    return *getSymbol(name);
+  }
+  Symbol* find(WordPtr name) const {
+    const uint32_t index = name->index();
+    return index < mByWord.size() ? mByWord[index] : nullptr;
+  }
   size_t size() const { return mOrder.size(); }
   // The symbol made index-th (from 0); index < size().
   Symbol& at(size_t index) const { return *mOrder[index]; }
@@ -122,20 +135,13 @@ public:
   // fetched.
   const Symbol* prefetch(WordPtr name, int step) const {
     const uint32_t index = name->index();
-    if (index >= mSymMap.size())
+    if (index >= mByWord.size())
       return nullptr;
-    if (step == 0) {
-      __builtin_prefetch(&mSymMap[index]);
-      return nullptr;
-    }
-    const uint32_t slot = mSymMap[index];
-    if (slot == NO_SYMBOL)
-      return nullptr;
-    if (step == 1) {
-      __builtin_prefetch(&mOrder[slot]);
+    if (step <= 1) {
+      __builtin_prefetch(&mByWord[index]);
       return nullptr;
     }
-    return mOrder[slot].get();
+    return mByWord[index];
   }
 
   iterator begin() const { return iterator(&mOrder); }
@@ -149,6 +155,7 @@ private:
 
   std::vector<SymbolPtr> mOrder; // order of creation
   std::vector<uint32_t> mSymMap; // Word index -> position in mOrder, or NO_SYMBOL
+  std::vector<Symbol*> mByWord;  // Word index -> the symbol, or null
 };
 
 // The symbol of a name the caller knows to exist (every name in an
