@@ -92,26 +92,51 @@ OperandCalculation::OperandCalculation(Section* absSection, Symtab* symtab,
   assert(absSection && symtab && messageList && "null pointer");
 }
 
+namespace {
+
+// How many operands an item may hold, about: its values or commands.
+size_t weightOf(const Data& item) {
+  switch (item.kind()) {
+  case dkEXPRESSION:
+    return static_cast<const ExpressionData&>(item).count();
+  case dkCOMMAND:
+    return static_cast<const CommandData&>(item).count();
+  default:
+    return 1;
+  }
+}
+
+} // namespace
+
 template <class F> void OperandCalculation::forEachOperand(const Unit& unit, F&& f) {
   const DataBlock& block = *unit.block;
-  if (unit.from == 0 && block.fillValue())
+  if (unit.from == 0 && unit.partFrom == 0 && block.fillValue())
     f(Operand{block.fillValue(), nullptr});
   const auto first = block.begin();
   for (size_t i = unit.from; i < unit.to; ++i) {
     const Data& item = *first[static_cast<ptrdiff_t>(i)];
     switch (item.kind()) {
-    case dkEXPRESSION:
-      for (const ExpressionData::Value& value : static_cast<const ExpressionData&>(item))
-        if (Expression* expression = value.expression())
+    case dkEXPRESSION: {
+      const auto& values = static_cast<const ExpressionData&>(item);
+      const auto end =
+          values.begin() + static_cast<ptrdiff_t>(std::min(unit.partTo, values.count()));
+      for (auto value = values.begin() + static_cast<ptrdiff_t>(unit.partFrom); value < end;
+           ++value)
+        if (Expression* expression = value->expression())
           f(Operand{expression, unit.section});
       break;
+    }
     case dkFILLER:
       if (Expression* fill = static_cast<const FillerData&>(item).fill())
         f(Operand{fill, nullptr});
       break;
-    case dkCOMMAND:
-      for (const ArchCommandPtr& command : static_cast<const CommandData&>(item))
-        for (const ArchCommandArgumentPtr& argument : *command)
+    case dkCOMMAND: {
+      const auto& commands = static_cast<const CommandData&>(item);
+      const auto end =
+          commands.begin() + static_cast<ptrdiff_t>(std::min(unit.partTo, commands.count()));
+      for (auto command = commands.begin() + static_cast<ptrdiff_t>(unit.partFrom); command < end;
+           ++command)
+        for (const ArchCommandArgumentPtr& argument : **command)
           if (argument->kind() == ArchCommandArgument::akVALUE) {
             auto* value = static_cast<ArchCommandVArgument*>(argument.get());
             // An operand without a value word is an immediate inside the
@@ -120,6 +145,7 @@ template <class F> void OperandCalculation::forEachOperand(const Unit& unit, F&&
             f(Operand{value->expr(), value->width() == 0 ? nullptr : unit.section});
           }
       break;
+    }
     default:
       break;
     }
@@ -127,22 +153,41 @@ template <class F> void OperandCalculation::forEachOperand(const Unit& unit, F&&
 }
 
 void OperandCalculation::run(const Sectab& sectab) {
+  // Units of about chunkItems operands: runs of whole items, and an item
+  // larger than that in parts of its own.
   std::vector<Unit> units;
-  size_t items = 0;
+  size_t weight = 0;
   for (Section& section : sectab)
     for (const DataBlock& block : section) {
       const size_t count = static_cast<size_t>(block.end() - block.begin());
-      items += count;
-      size_t from = 0;
-      do {
-        const size_t to = std::min(count, from + chunkItems_);
-        units.push_back(Unit{&block, &section, from, to});
-        from = to;
-      } while (from < count);
+      const auto first = block.begin();
+      Unit run{&block, &section, 0, 0};
+      for (size_t i = 0; i < count; ++i) {
+        const size_t w = weightOf(*first[static_cast<ptrdiff_t>(i)]);
+        weight += w;
+        if (w > chunkItems_) {
+          if (run.to > run.from)
+            units.push_back(run);
+          for (size_t part = 0; part < w; part += chunkItems_)
+            units.push_back(Unit{&block, &section, i, i + 1, part, part + chunkItems_,
+                                 std::min(chunkItems_, w - part)});
+          run = Unit{&block, &section, i + 1, i + 1};
+          continue;
+        }
+        if (run.weight + w > chunkItems_ && run.to > run.from) {
+          units.push_back(run);
+          run = Unit{&block, &section, i, i};
+        }
+        run.to = i + 1;
+        run.weight += w;
+      }
+      // Every block has a unit, for its fill value.
+      if (run.to > run.from || run.from == 0)
+        units.push_back(run);
     }
   const unsigned threads = config().threads ? config().threads : ProcessorThreads(8);
   lastRun_ = Stats();
-  if (threads <= 1 || items < config().minItems || units.size() < 2)
+  if (threads <= 1 || weight < config().minItems || units.size() < 2)
     runInOrder(units);
   else
     runShared(units, threads);
@@ -246,7 +291,7 @@ void OperandCalculation::runShared(const std::vector<Unit>& units, unsigned thre
       runStarts.push_back(unit);
       items = 0;
     }
-    items += units[unit].to - units[unit].from;
+    items += std::max<size_t>(units[unit].weight, 1);
   }
   runStarts.push_back(units.size());
   std::vector<Outcome> first(units.size());

@@ -29,8 +29,10 @@ class Symtab;
 class OperandCalculation {
 public:
   struct Config {
-    size_t minItems = size_t(1) << 15; // with fewer data items, in order on the calling thread
-    size_t chunkItems = 1024;          // items (or operands) a thread takes at a time
+    // With fewer operands (about: values and commands), in order on the
+    // calling thread.
+    size_t minItems = size_t(1) << 15;
+    size_t chunkItems = 1024; // operands (about) a thread takes at a time
     // Threads in all, the calling one included; 0: one per processor, at most 8.
     unsigned threads = 0;
   };
@@ -55,13 +57,17 @@ public:
   void run(const Sectab& sectab);
 
 private:
-  // A run of the items of one block; the first run of a block also holds
-  // the block's fill value.
+  // A run of the items of one block, or of the values or commands of one
+  // large item; the first run of a block also holds the block's fill value.
   struct Unit {
     const DataBlock* block;
     Section* section;
-    size_t from, to;
+    size_t from, to;            // items
+    size_t partFrom = 0;        // within item `from` alone (to == from + 1):
+    size_t partTo = kWholeItem; // its values or commands [partFrom, partTo)
+    size_t weight = 0;          // operands at most, about
   };
+  static constexpr size_t kWholeItem = ~size_t(0);
   // An operand: null section for one that must be absolute.
   struct Operand {
     Expression* expression;
