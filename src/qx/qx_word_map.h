@@ -35,9 +35,17 @@ public:
   bool isPublished() const { return index_ != kUNPUBLISHED; }
   std::ostream& print(std::ostream& out) const { return out << lexeme_; }
 
+  // A byte kept with the word for the one table of the run that keeps
+  // something per name (the symbol table), read where the word is read
+  // anyway; 0 until that table sets it. Only the assembler's thread writes
+  // it.
+  uint8_t mark() const { return mark_; }
+  void setMark(uint8_t mark) const { mark_ = mark; }
+
 private:
   friend class WordMap;
   uint32_t index_; // set once, by WordMap::publish; first, as the most read
+  mutable uint8_t mark_ = 0; // in the room before lexeme_
   const std::string lexeme_;
 };
 

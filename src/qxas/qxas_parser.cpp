@@ -466,7 +466,7 @@ ENodePtr Parser::unaryFactor() {
 // factor: symbol | number | "(" term4 ")"
 ENodePtr Parser::factor() {
   if (const IdToken* id = mLook->toId(); id && tag() == Token::TAG_ID) {
-    const uint64_t valueIndex = mCuData->symtab->symbol(id->word()).valueIndex();
+    const uint64_t valueIndex = mCuData->symtab->valueIndexOf(id->word());
     auto node = MakeENode<ESNode>(id->location(), id->word(), valueIndex);
     move();
     return node;

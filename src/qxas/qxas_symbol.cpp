@@ -28,6 +28,7 @@ void Symbol::setValue(ExpressionPtr expression) {
     if (!mMoreValues)
       mMoreValues = std::make_unique<std::vector<ExpressionPtr>>();
     mMoreValues->push_back(std::move(expression));
+    mName->setMark(Symtab::kNameHasDefinitions);
   }
 }
 
@@ -75,6 +76,11 @@ bool Symtab::iterator::operator==(const iterator& other) const {
   return symbols_ == other.symbols_ && pos_ == other.pos_;
 }
 
+Symtab::~Symtab() {
+  for (const SymbolPtr& symbol : mOrder)
+    symbol->name()->setMark(0);
+}
+
 uint32_t Symtab::slotOf(WordPtr name) const {
   const uint32_t index = name->index();
   return index < mSymMap.size() ? mSymMap[index] : NO_SYMBOL;
@@ -93,6 +99,7 @@ const SymbolPtr& Symtab::getSymbol(WordPtr name) {
     slot = static_cast<uint32_t>(mOrder.size());
     mOrder.push_back(MakePooledShared<Symbol>(name));
     mByWord[index] = mOrder.back().get();
+    name->setMark(kNameHasSymbol);
   }
   assert(mOrder[slot]->name() == name && "symbol names from different word maps");
   return mOrder[slot];

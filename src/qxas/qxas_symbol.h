@@ -12,6 +12,7 @@
 #include "qxas_type.h"
 
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -104,6 +105,8 @@ public:
   using const_iterator = iterator;
 
   Symtab() = default;
+  // Clears the marks it left on the names of its symbols.
+  ~Symtab();
   Symtab(const Symtab&) = delete;
   Symtab& operator=(const Symtab&) = delete;
 
@@ -121,6 +124,20 @@ public:
         return *found;
     return *getSymbol(name);
   }
+  // getSymbol(name)->valueIndex() for the parser's references, without
+  // reading the symbol when the name's mark says it has one definition at
+  // most (nearly every label): the mark is in the word, which the lexer has
+  // just read. One table per word map is live at a time.
+  uint64_t valueIndexOf(WordPtr name) {
+    if (name->mark() == kNameHasSymbol) {
+      assert(find(name) && find(name)->valueIndex() == 0 && "stale name mark");
+      return 0;
+    }
+    return symbol(name).valueIndex();
+  }
+  // The marks a table leaves on the names of its symbols (Word::mark).
+  static constexpr uint8_t kNameHasSymbol = 1;       // the symbol has definition 0 only
+  static constexpr uint8_t kNameHasDefinitions = 2;  // the symbol has more than one
   Symbol* find(WordPtr name) const {
     const uint32_t index = name->index();
     return index < mByWord.size() ? mByWord[index] : nullptr;

@@ -100,4 +100,32 @@ TEST_F(Symbols, TableCreatesOnceAndIteratesInCreationOrder) {
   EXPECT_EQ(symtab.getSymbol(c)->bind(), sbGLOBAL);
 }
 
+// The parser's look-up of a reference: the current definition's index,
+// creating the symbol on first mention, the same whether the name's mark
+// says one definition or more, and with no mark left behind by a table that
+// is gone.
+TEST_F(Symbols, ValueIndexOfAReferenceFollowsRedefinitionsAndTables) {
+  const WordPtr x = words.get("x"), y = words.get("y");
+  {
+    Symtab table;
+    EXPECT_EQ(table.valueIndexOf(x), 0u);
+    ASSERT_NE(table.getExistingSymbol(x), nullptr); // made on first mention
+    EXPECT_EQ(table.size(), 1u);
+    table.getSymbol(x)->setValue(expr(num(1)));
+    EXPECT_EQ(table.valueIndexOf(x), 0u);
+    table.getSymbol(x)->setValue(expr(num(2)));
+    table.getSymbol(x)->setValue(expr(num(3)));
+    EXPECT_EQ(table.valueIndexOf(x), 2u);
+    EXPECT_EQ(table.valueIndexOf(y), 0u);
+    EXPECT_EQ(table.size(), 2u);
+  }
+  // A later table over the same words starts afresh.
+  EXPECT_EQ(x->mark(), 0);
+  EXPECT_EQ(symtab.valueIndexOf(x), 0u);
+  ASSERT_NE(symtab.getExistingSymbol(x), nullptr);
+  EXPECT_EQ(symtab.getExistingSymbol(x)->value(), nullptr);
+  EXPECT_EQ(symtab.valueIndexOf(y), 0u);
+  EXPECT_EQ(symtab.size(), 2u);
+}
+
 } // namespace
