@@ -44,7 +44,7 @@ public:
 
 private:
   friend class WordMap;
-  uint32_t index_; // set once, by WordMap::publish; first, as the most read
+  uint32_t index_;           // set once, by WordMap::publish; first, as the most read
   mutable uint8_t mark_ = 0; // in the room before lexeme_
   const std::string lexeme_;
 };

@@ -136,8 +136,8 @@ public:
     return symbol(name).valueIndex();
   }
   // The marks a table leaves on the names of its symbols (Word::mark).
-  static constexpr uint8_t kNameHasSymbol = 1;       // the symbol has definition 0 only
-  static constexpr uint8_t kNameHasDefinitions = 2;  // the symbol has more than one
+  static constexpr uint8_t kNameHasSymbol = 1;      // the symbol has definition 0 only
+  static constexpr uint8_t kNameHasDefinitions = 2; // the symbol has more than one
   Symbol* find(WordPtr name) const {
     const uint32_t index = name->index();
     return index < mByWord.size() ? mByWord[index] : nullptr;
