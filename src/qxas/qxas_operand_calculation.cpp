@@ -152,40 +152,68 @@ template <class F> void OperandCalculation::forEachOperand(const Unit& unit, F&&
   }
 }
 
+void OperandCalculation::cutBlock(const DataBlock& block, Section& section,
+                                  std::vector<Unit>& units, size_t& weight) const {
+  const size_t count = static_cast<size_t>(block.end() - block.begin());
+  const auto first = block.begin();
+  Unit run{&block, &section, 0, 0};
+  for (size_t i = 0; i < count; ++i) {
+    const size_t w = weightOf(*first[static_cast<ptrdiff_t>(i)]);
+    weight += w;
+    if (w > chunkItems_) {
+      if (run.to > run.from)
+        units.push_back(run);
+      for (size_t part = 0; part < w; part += chunkItems_)
+        units.push_back(Unit{&block, &section, i, i + 1, part, part + chunkItems_,
+                             std::min(chunkItems_, w - part)});
+      run = Unit{&block, &section, i + 1, i + 1};
+      continue;
+    }
+    if (run.weight + w > chunkItems_ && run.to > run.from) {
+      units.push_back(run);
+      run = Unit{&block, &section, i, i};
+    }
+    run.to = i + 1;
+    run.weight += w;
+  }
+  // Every block has a unit, for its fill value.
+  if (run.to > run.from || run.from == 0)
+    units.push_back(run);
+}
+
 void OperandCalculation::run(const Sectab& sectab) {
   // Units of about chunkItems operands: runs of whole items, and an item
   // larger than that in parts of its own.
+  const unsigned threads = config().threads ? config().threads : ProcessorThreads(8);
+  std::vector<std::pair<const DataBlock*, Section*>> blocks;
+  uint64_t bytes = 0;
+  for (Section& section : sectab) {
+    bytes += section.size();
+    for (const DataBlock& block : section)
+      blocks.emplace_back(&block, &section);
+  }
   std::vector<Unit> units;
   size_t weight = 0;
-  for (Section& section : sectab)
-    for (const DataBlock& block : section) {
-      const size_t count = static_cast<size_t>(block.end() - block.begin());
-      const auto first = block.begin();
-      Unit run{&block, &section, 0, 0};
-      for (size_t i = 0; i < count; ++i) {
-        const size_t w = weightOf(*first[static_cast<ptrdiff_t>(i)]);
-        weight += w;
-        if (w > chunkItems_) {
-          if (run.to > run.from)
-            units.push_back(run);
-          for (size_t part = 0; part < w; part += chunkItems_)
-            units.push_back(Unit{&block, &section, i, i + 1, part, part + chunkItems_,
-                                 std::min(chunkItems_, w - part)});
-          run = Unit{&block, &section, i + 1, i + 1};
-          continue;
-        }
-        if (run.weight + w > chunkItems_ && run.to > run.from) {
-          units.push_back(run);
-          run = Unit{&block, &section, i, i};
-        }
-        run.to = i + 1;
-        run.weight += w;
-      }
-      // Every block has a unit, for its fill value.
-      if (run.to > run.from || run.from == 0)
-        units.push_back(run);
+  // Cutting reads every item: for a large source the blocks are cut on the
+  // threads too (a source of many operands has many bytes).
+  if (threads > 1 && bytes / 4 >= config().minItems) {
+    constexpr size_t kBlocksPerRun = 256;
+    const size_t runs = (blocks.size() + kBlocksPerRun - 1) / kBlocksPerRun;
+    std::vector<std::vector<Unit>> cut(runs);
+    std::vector<size_t> weights(runs, 0);
+    ParallelFor(runs, threads, [&](size_t run) {
+      const size_t to = std::min(blocks.size(), (run + 1) * kBlocksPerRun);
+      for (size_t i = run * kBlocksPerRun; i < to; ++i)
+        cutBlock(*blocks[i].first, *blocks[i].second, cut[run], weights[run]);
+    });
+    for (size_t run = 0; run < runs; ++run) {
+      units.insert(units.end(), cut[run].begin(), cut[run].end());
+      weight += weights[run];
     }
-  const unsigned threads = config().threads ? config().threads : ProcessorThreads(8);
+  } else {
+    for (const auto& block : blocks)
+      cutBlock(*block.first, *block.second, units, weight);
+  }
   lastRun_ = Stats();
   if (threads <= 1 || weight < config().minItems || units.size() < 2)
     runInOrder(units);

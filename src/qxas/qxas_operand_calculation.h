@@ -97,6 +97,9 @@ private:
   };
 
   template <class F> static void forEachOperand(const Unit& unit, F&& f);
+  // Appends the units of one block, adding its operands to weight.
+  void cutBlock(const DataBlock& block, Section& section, std::vector<Unit>& units,
+                size_t& weight) const;
   void runInOrder(const std::vector<Unit>& units);
   void runShared(const std::vector<Unit>& units, unsigned threads);
   // Marks every definition that is a number as calculated, which is how
