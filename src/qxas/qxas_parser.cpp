@@ -321,12 +321,12 @@ void Parser::reportRedefinition(const Symbol& symbol, const Location& location) 
 }
 
 void Parser::evalLabel(const TokenPtr& idToken) {
-  SymbolPtr symbol = mCuData->symtab->getSymbol(idToken->toId()->word());
-  if (symbol->isConstant()) {
-    reportRedefinition(*symbol, idToken->location());
+  Symbol& symbol = mCuData->symtab->symbol(idToken->toId()->word());
+  if (symbol.isConstant()) {
+    reportRedefinition(symbol, idToken->location());
     return;
   }
-  setLabelValue(mCurSection, symbol.get(), idToken->location());
+  setLabelValue(mCurSection, &symbol, idToken->location());
 }
 
 void Parser::evalMark(const TokenPtr& idToken) {

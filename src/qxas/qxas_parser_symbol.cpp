@@ -108,7 +108,7 @@ void Parser::parseBindDirectiveArguments(SymbolBind bind) {
     if (isNotSymbol()) {
       moven(',');
     } else {
-      SymbolPtr symbol = mCuData->symtab->getSymbol(mLook->toId()->word());
+      Symbol* symbol = &mCuData->symtab->symbol(mLook->toId()->word());
       if (symbol->type() == SymbolType::stSECTION) {
         // A section symbol keeps its local binding.
       } else if (isCommonSymbol(*symbol)) {
