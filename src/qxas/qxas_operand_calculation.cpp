@@ -108,6 +108,14 @@ size_t weightOf(const Data& item) {
 
 } // namespace
 
+template <class Item>
+std::pair<typename Item::const_iterator, typename Item::const_iterator>
+OperandCalculation::part(const Item& item, const Unit& unit) {
+  const size_t count = item.count();
+  return {item.begin() + static_cast<ptrdiff_t>(std::min(unit.partFrom, count)),
+          item.begin() + static_cast<ptrdiff_t>(std::min(unit.partTo, count))};
+}
+
 template <class F> void OperandCalculation::forEachOperand(const Unit& unit, F&& f) {
   const DataBlock& block = *unit.block;
   if (unit.from == 0 && unit.partFrom == 0 && block.fillValue())
@@ -117,11 +125,8 @@ template <class F> void OperandCalculation::forEachOperand(const Unit& unit, F&&
     const Data& item = *first[static_cast<ptrdiff_t>(i)];
     switch (item.kind()) {
     case dkEXPRESSION: {
-      const auto& values = static_cast<const ExpressionData&>(item);
-      const auto end =
-          values.begin() + static_cast<ptrdiff_t>(std::min(unit.partTo, values.count()));
-      for (auto value = values.begin() + static_cast<ptrdiff_t>(unit.partFrom); value < end;
-           ++value)
+      const auto values = part(static_cast<const ExpressionData&>(item), unit);
+      for (auto value = values.first; value < values.second; ++value)
         if (Expression* expression = value->expression())
           f(Operand{expression, unit.section});
       break;
@@ -131,11 +136,8 @@ template <class F> void OperandCalculation::forEachOperand(const Unit& unit, F&&
         f(Operand{fill, nullptr});
       break;
     case dkCOMMAND: {
-      const auto& commands = static_cast<const CommandData&>(item);
-      const auto end =
-          commands.begin() + static_cast<ptrdiff_t>(std::min(unit.partTo, commands.count()));
-      for (auto command = commands.begin() + static_cast<ptrdiff_t>(unit.partFrom); command < end;
-           ++command)
+      const auto commands = part(static_cast<const CommandData&>(item), unit);
+      for (auto command = commands.first; command < commands.second; ++command)
         for (const ArchCommandArgumentPtr& argument : **command)
           if (argument->kind() == ArchCommandArgument::akVALUE) {
             auto* value = static_cast<ArchCommandVArgument*>(argument.get());

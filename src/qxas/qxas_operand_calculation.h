@@ -97,6 +97,10 @@ private:
   };
 
   template <class F> static void forEachOperand(const Unit& unit, F&& f);
+  // The values or commands of an item that fall in the unit's part of it.
+  template <class Item>
+  static std::pair<typename Item::const_iterator, typename Item::const_iterator>
+  part(const Item& item, const Unit& unit);
   // Appends the units of one block, adding its operands to weight.
   void cutBlock(const DataBlock& block, Section& section, std::vector<Unit>& units,
                 size_t& weight) const;
