@@ -2,6 +2,7 @@
 
 #include "qx_file_stat.h"
 #include "qx_helpers.h"
+#include "qx_parallel.h"
 #include "qxas.h"
 #include "qxas_compilation_unit_data.h"
 #include "qxas_debug_info_producer.h"
@@ -239,44 +240,75 @@ void CodeGenerator::formSymbolTableSection() {
                                      kSymSize);    // sh_entsize
 
   // Locals, then globals, then weak symbols, each group in table order: the
-  // ELF rule that all locals precede the first non-local.
-  std::vector<KeptSymbol> groups[3];
-  size_t strtabSize = 1;
-  // Neighbouring symbols are mostly of one section.
-  const Section* lastSection = nullptr;
-  Elf32_Half lastIndex = SHN_UNDEF;
-  for (const Symbol& symbol : *mCuData->symtab) {
-    Elf32_Half shndx = SHN_UNDEF;
-    if (const Section* section = getResultSection(symbol.value())) {
-      if (section != lastSection) {
-        lastSection = section;
-        lastIndex = sectionIndex(section);
+  // ELF rule that all locals precede the first non-local. A large table is
+  // sorted into its groups in runs of symbols on several threads; each run
+  // then writes its entries and names at the places the runs before it
+  // leave, so the table comes out as made in one pass.
+  const Symtab& symtab = *mCuData->symtab;
+  constexpr size_t kSymbolsPerRun = 8192;
+  const size_t count = symtab.size();
+  const size_t runs = (count + kSymbolsPerRun - 1) / kSymbolsPerRun;
+  const unsigned threads = count >= 4 * kSymbolsPerRun ? ProcessorThreads(8) : 1;
+  struct Run {
+    std::vector<KeptSymbol> groups[3];
+    size_t nameBytes[3] = {0, 0, 0};
+    uint32_t firstIndex[3] = {0, 0, 0}; // of its first entry in each group
+    size_t firstName[3] = {0, 0, 0};    // offset of its first name there
+  };
+  std::vector<Run> sorted(runs);
+  ParallelFor(runs, threads, [&](size_t r) {
+    Run& run = sorted[r];
+    // Neighbouring symbols are mostly of one section.
+    const Section* lastSection = nullptr;
+    Elf32_Half lastIndex = SHN_UNDEF;
+    const size_t to = std::min(count, (r + 1) * kSymbolsPerRun);
+    for (size_t i = r * kSymbolsPerRun; i < to; ++i) {
+      const Symbol& symbol = symtab.at(i);
+      if (i + 8 < to)
+        __builtin_prefetch(&symtab.at(i + 8));
+      Elf32_Half shndx = SHN_UNDEF;
+      if (const Section* section = getResultSection(symbol.value())) {
+        if (section != lastSection) {
+          lastSection = section;
+          lastIndex = sectionIndex(section);
+        }
+        shndx = lastIndex;
+      } else if (!symbol.isReferenced()) {
+        continue; // undefined and named by no relocation
       }
-      shndx = lastIndex;
-    } else if (!symbol.isReferenced())
-      continue; // undefined and named by no relocation
-    const unsigned char bind = elfSymbolBind(symbol.bind());
-    // A section's own symbol stays even when the section is named like a
-    // local label (".Lsec"): relocations against the section and the line
-    // program's start address refer to it.
-    if (symbol.isLocal() && mCuData->sectab->get(symbol.name()) == nullptr)
-      continue;
-    groups[bind].push_back(KeptSymbol{&symbol, shndx});
-    strtabSize += symbol.strName().size() + 1;
-  }
+      const unsigned char bind = elfSymbolBind(symbol.bind());
+      // A section's own symbol stays even when the section is named like a
+      // local label (".Lsec"): relocations against the section and the line
+      // program's start address refer to it.
+      if (symbol.isLocal() && mCuData->sectab->get(symbol.name()) == nullptr)
+        continue;
+      run.groups[bind].push_back(KeptSymbol{&symbol, shndx});
+      run.nameBytes[bind] += symbol.strName().size() + 1;
+    }
+  });
+  uint32_t entries = 1;
+  size_t strtabSize = 1;
+  for (unsigned char bind = 0; bind < 3; ++bind)
+    for (Run& run : sorted) {
+      run.firstIndex[bind] = entries;
+      run.firstName[bind] = strtabSize;
+      entries += static_cast<uint32_t>(run.groups[bind].size());
+      strtabSize += run.nameBytes[bind];
+    }
 
-  mStrtab.assign(1, '\0');
-  mStrtab.reserve(strtabSize);
-  mElfSymSeq.clear();
-  mElfSymSeq.reserve(1 + groups[0].size() + groups[1].size() + groups[2].size());
-  mElfSymSeq.emplace_back(0, SHN_UNDEF);
+  mStrtab.assign(strtabSize, '\0');
+  mElfSymSeq.assign(entries, ElfSym(0, SHN_UNDEF));
   mElfSym.assign(mCuData->wordMap.size(), 0);
-  const Symtab* symtab = mCuData->symtab.get();
-  for (unsigned char bind = 0; bind < 3; ++bind) {
-    const std::vector<KeptSymbol>& group = groups[bind];
-    for (size_t i = 0; i < group.size(); ++i) {
-      // The symbols were read long ago: each, then its name and definition,
-      // then the definition's root, are fetched a few symbols ahead.
+  const Symtab* table = mCuData->symtab.get();
+  ParallelFor(runs * 3, threads, [&](size_t job) {
+    const unsigned char bind = static_cast<unsigned char>(job / runs);
+    const Run& run = sorted[job % runs];
+    const std::vector<KeptSymbol>& group = run.groups[bind];
+    uint32_t idx = run.firstIndex[bind];
+    size_t name = run.firstName[bind];
+    for (size_t i = 0; i < group.size(); ++i, ++idx) {
+      // The symbols were read a while ago: each, then its name and
+      // definition, then the definition's root, are fetched a few ahead.
       if (i + 8 < group.size())
         __builtin_prefetch(group[i + 8].symbol);
       if (i + 4 < group.size()) {
@@ -288,20 +320,21 @@ void CodeGenerator::formSymbolTableSection() {
           __builtin_prefetch(definition->eNode().get());
       const KeptSymbol& kept = group[i];
       const Symbol& symbol = *kept.symbol;
-      const uint32_t idx = static_cast<uint32_t>(mElfSymSeq.size());
-      ElfSym& entry = mElfSymSeq.emplace_back(idx, kept.shndx);
-      entry.mSym.st_name = static_cast<Elf32_Word>(mStrtab.size());
-      mStrtab += symbol.strName();
-      mStrtab += '\0';
+      ElfSym& entry = mElfSymSeq[idx];
+      entry = ElfSym(idx, kept.shndx);
+      entry.mSym.st_name = static_cast<Elf32_Word>(name);
+      const std::string& text = symbol.strName();
+      std::copy(text.begin(), text.end(), mStrtab.begin() + static_cast<ptrdiff_t>(name));
+      name += text.size() + 1; // the zero is there already
       entry.mSym.st_info = ELF32_ST_INFO(bind, elfSymbolType(symbol.type()));
       entry.mSym.st_other = 0;
       // A section offset for a label, the number for an absolute symbol, the
       // alignment for a common one.
-      entry.mSym.st_value = static_cast<Elf32_Addr>(getResult(symbol.value(), 4, symtab));
+      entry.mSym.st_value = static_cast<Elf32_Addr>(getResult(symbol.value(), 4, table));
       entry.mSym.st_size = static_cast<Elf32_Word>(getResult(symbol.size(), 4, nullptr));
       mElfSym[symbol.name()->index()] = idx;
     }
-  }
+  });
 }
 
 // Relocation sections
@@ -353,11 +386,11 @@ bool CodeGenerator::mergeDebugInformation() {
       continue;
     const ElfSym* symbol = elfSym(section.name());
     QX_ASSERT(symbol != nullptr, "null pointer");
-    texts.push_back(DwarfTextSection{section.name(), symbol->mSym.st_value, symbol->mIdx,
-                                     section.size()});
+    texts.push_back(
+        DwarfTextSection{section.name(), symbol->mSym.st_value, symbol->mIdx, section.size()});
   }
   DwarfSectionCallback callback = [this](const DwarfSectionRequest& request,
-                                          uint64_t& symbolIndex) {
+                                         uint64_t& symbolIndex) {
     Dwarf_Unsigned nameIndex = 0;
     int error = 0;
     const int index = dwarfSection(request.name, 0, request.type, request.flags, request.link,

@@ -1,5 +1,6 @@
 // Object files made by the code generator from hand-built runs, read back
 // byte by byte and with binutils.
+#include "assemble_run.h"
 #include "run_fixture.h"
 
 #include "qxas_code_generator.h"
@@ -347,6 +348,78 @@ TEST(CodeGenerator, DebugSectionsAndTheLibdwarfCallback) {
   EXPECT_EQ(out.sh_info(relIndex), 7u);
   EXPECT_EQ(out.sh_link(relIndex), generator.symtabIndex());
   (void)abbrev;
+}
+
+// A symbol table large enough to be made in several runs on several
+// threads: locals, then globals, then weak symbols, each group in the order
+// the symbols were made, every name and value where it belongs, relocations
+// naming the right entries.
+TEST(CodeGenerator, LargeSymbolTableKeepsGroupsAndOrder) {
+  ScratchDir dir;
+  const int n = 40000;
+  std::string source = ".data\n";
+  for (int i = 0; i < n; ++i) {
+    const std::string k = std::to_string(i);
+    switch (i % 4) {
+    case 0:
+      source += "l" + k + ": .long 0\n";
+      break;
+    case 1:
+      source += ".globl g" + k + "\ng" + k + ": .long 1\n";
+      break;
+    case 2:
+      source += ".weak w" + k + "\nw" + k + ": .long 2\n";
+      break;
+    default:
+      source += ".long x" + k + "\n";
+      break;
+    }
+  }
+  const std::string path = dir.file("big.s");
+  {
+    std::ofstream out(path);
+    out << source;
+  }
+  const RunResult run = AssembleRun(path, dir.file("big.o"));
+  ASSERT_EQ(run.errors, 0) << run.messages;
+  ElfReader elf(dir.file("big.o"));
+  const auto syms = elf.symbols();
+  const size_t data = elf.index(".data");
+  // Each bind's generated names in the order they came; values checked on
+  // the way (every line adds four bytes).
+  std::vector<int> seen[3];
+  unsigned char lastBind = STB_LOCAL;
+  for (size_t i = 1; i < syms.size(); ++i) {
+    const unsigned char bind = ELF32_ST_BIND(syms[i].st_info);
+    ASSERT_LE(lastBind, bind) << "entry " << i;
+    lastBind = bind;
+    const std::string name = elf.symbolName(syms[i]);
+    if (name.empty() || name[0] == '.')
+      continue; // a section's symbol
+    const int k = std::stoi(name.substr(1));
+    ASSERT_EQ(bind == STB_WEAK    ? 2
+              : bind == STB_LOCAL ? 0
+                                  : (name[0] == 'g' ? 1 : 3),
+              k % 4)
+        << name;
+    if (name[0] == 'x') {
+      EXPECT_EQ(syms[i].st_shndx, SHN_UNDEF) << name;
+    } else {
+      EXPECT_EQ(syms[i].st_shndx, data) << name;
+      EXPECT_EQ(syms[i].st_value, 4u * unsigned(k)) << name;
+    }
+    seen[bind == STB_WEAK ? 2 : bind].push_back(k);
+  }
+  EXPECT_EQ(seen[0].size(), size_t(n / 4));
+  EXPECT_EQ(seen[1].size(), size_t(n / 2)); // g and x
+  EXPECT_EQ(seen[2].size(), size_t(n / 4));
+  for (const auto& group : seen)
+    EXPECT_TRUE(std::is_sorted(group.begin(), group.end()));
+  // Every relocation names its own undefined symbol.
+  for (const Elf32_Rel& rel : elf.relocations(".rel.data")) {
+    const Elf32_Sym& target = syms.at(ELF32_R_SYM(rel.r_info));
+    EXPECT_EQ(elf.symbolName(target), "x" + std::to_string(rel.r_offset / 4));
+  }
 }
 
 } // namespace
