@@ -26,7 +26,7 @@
 // with its operands calculated in order on one thread, and then lexed ahead
 // on worker threads in chunks of 1 to 16 bytes (the input's first byte
 // chooses), which puts every kind of token at a chunk's end, with its
-// operands calculated on three threads in chunks of 1 to 4 data items (the
+// operands calculated on three threads in chunks of 1 to 4 operands (the
 // second byte chooses) and its section images filled on three threads. The two runs must give the same messages, listings
 // and files, byte for byte; a difference aborts.
 #include "qx_location.h"
@@ -281,7 +281,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (direct != lexedAhead) {
     std::fprintf(stderr,
                  "qxas_fuzz: lexing ahead in chunks of %zu bytes, calculating in chunks of %zu "
-                 "items changed the %s\n",
+                 "operands changed the %s\n",
                  ahead.chunkBytes, shared.chunkItems,
                  direct.printed != lexedAhead.printed ? "messages or listings"
                  : direct.object != lexedAhead.object ? "object"
