@@ -256,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   here.minBytes = UINT64_MAX;
   Lexer::aheadConfig() = here;
   OperandCalculation::Config inOrder;
-  inOrder.minItems = SIZE_MAX;
+  inOrder.minOperands = SIZE_MAX;
   OperandCalculation::config() = inOrder;
   Architecture::FillConfig oneThread;
   oneThread.minBytes = SIZE_MAX;
@@ -269,8 +269,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ahead.workers = 2;
   Lexer::aheadConfig() = ahead;
   OperandCalculation::Config shared;
-  shared.minItems = 0;
-  shared.chunkItems = size > 1 ? 1 + data[1] % 4 : 1;
+  shared.minOperands = 0;
+  shared.chunkOperands = size > 1 ? 1 + data[1] % 4 : 1;
   shared.threads = 3;
   OperandCalculation::config() = shared;
   Architecture::FillConfig threads;
@@ -282,7 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fprintf(stderr,
                  "qxas_fuzz: lexing ahead in chunks of %zu bytes, calculating in chunks of %zu "
                  "operands changed the %s\n",
-                 ahead.chunkBytes, shared.chunkItems,
+                 ahead.chunkBytes, shared.chunkOperands,
                  direct.printed != lexedAhead.printed ? "messages or listings"
                  : direct.object != lexedAhead.object ? "object"
                                                       : "raw listings");

@@ -245,7 +245,7 @@ void CodeGenerator::formSymbolTableSection() {
   // then writes its entries and names at the places the runs before it
   // leave, so the table comes out as made in one pass.
   const Symtab& symtab = *mCuData->symtab;
-  constexpr size_t kSymbolsPerRun = 8192;
+  constexpr size_t kSymbolsPerRun = Symtab::kSymbolsPerRun;
   const size_t count = symtab.size();
   const size_t runs = (count + kSymbolsPerRun - 1) / kSymbolsPerRun;
   const unsigned threads = count >= 4 * kSymbolsPerRun ? ProcessorThreads(8) : 1;

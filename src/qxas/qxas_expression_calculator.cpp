@@ -441,17 +441,22 @@ void ExpressionCalculator::prefetchNode(const ENode* node, int level) const {
   case ENode::SYMBOL:
     break;
   }
-  // Name, slot, handle, symbol, definition, its root, the root's block.
+  // Name, its entry in the table, symbol, definition, its root, the root's
+  // block.
   const auto* reference = static_cast<const ESNode*>(node);
   const WordPtr name = reference->symName();
   if (level == 1) {
     __builtin_prefetch(name);
     return;
   }
-  const Symbol* symbol = mSymtab->prefetch(name, level - 2);
+  if (level == 2) {
+    mSymtab->prefetchEntry(name);
+    return;
+  }
+  const Symbol* symbol = mSymtab->find(name);
   if (!symbol)
     return;
-  if (level == 4) {
+  if (level == 3) {
     __builtin_prefetch(symbol);
     return;
   }
@@ -461,14 +466,14 @@ void ExpressionCalculator::prefetchNode(const ENode* node, int level) const {
   const Expression* definition = symbol->value(index);
   if (!definition)
     return;
-  if (level == 5) {
+  if (level == 4) {
     __builtin_prefetch(definition);
     return;
   }
   const ENode* root = definition->eNode().get();
-  if (level == 6)
+  if (level == 5)
     __builtin_prefetch(root);
-  else if (level == 7 && root->isNumber())
+  else if (level == 6 && root->isNumber())
     __builtin_prefetch(static_cast<const ENNode*>(root)->dataBlock());
 }
 

@@ -88,7 +88,7 @@ OperandCalculation::Config& OperandCalculation::config() {
 OperandCalculation::OperandCalculation(Section* absSection, Symtab* symtab,
                                        MessageList* messageList)
     : absSection_(absSection), symtab_(symtab), messageList_(messageList),
-      chunkItems_(std::max<size_t>(config().chunkItems, 1)) {
+      chunkOperands_(std::max<size_t>(config().chunkOperands, 1)) {
   assert(absSection && symtab && messageList && "null pointer");
 }
 
@@ -162,16 +162,16 @@ void OperandCalculation::cutBlock(const DataBlock& block, Section& section,
   for (size_t i = 0; i < count; ++i) {
     const size_t w = weightOf(*first[static_cast<ptrdiff_t>(i)]);
     weight += w;
-    if (w > chunkItems_) {
+    if (w > chunkOperands_) {
       if (run.to > run.from)
         units.push_back(run);
-      for (size_t part = 0; part < w; part += chunkItems_)
-        units.push_back(Unit{&block, &section, i, i + 1, part, part + chunkItems_,
-                             std::min(chunkItems_, w - part)});
+      for (size_t part = 0; part < w; part += chunkOperands_)
+        units.push_back(Unit{&block, &section, i, i + 1, part, part + chunkOperands_,
+                             std::min(chunkOperands_, w - part)});
       run = Unit{&block, &section, i + 1, i + 1};
       continue;
     }
-    if (run.weight + w > chunkItems_ && run.to > run.from) {
+    if (run.weight + w > chunkOperands_ && run.to > run.from) {
       units.push_back(run);
       run = Unit{&block, &section, i, i};
     }
@@ -184,7 +184,7 @@ void OperandCalculation::cutBlock(const DataBlock& block, Section& section,
 }
 
 void OperandCalculation::run(const Sectab& sectab) {
-  // Units of about chunkItems operands: runs of whole items, and an item
+  // Units of about chunkOperands operands: runs of whole items, and an item
   // larger than that in parts of its own.
   const unsigned threads = config().threads ? config().threads : ProcessorThreads(8);
   std::vector<std::pair<const DataBlock*, Section*>> blocks;
@@ -198,7 +198,7 @@ void OperandCalculation::run(const Sectab& sectab) {
   size_t weight = 0;
   // Cutting reads every item: for a large source the blocks are cut on the
   // threads too (a source of many operands has many bytes).
-  if (threads > 1 && bytes / 4 >= config().minItems) {
+  if (threads > 1 && bytes / 4 >= config().minOperands) {
     constexpr size_t kBlocksPerRun = 256;
     const size_t runs = (blocks.size() + kBlocksPerRun - 1) / kBlocksPerRun;
     std::vector<std::vector<Unit>> cut(runs);
@@ -217,7 +217,7 @@ void OperandCalculation::run(const Sectab& sectab) {
       cutBlock(*block.first, *block.second, units, weight);
   }
   lastRun_ = Stats();
-  if (threads <= 1 || weight < config().minItems || units.size() < 2)
+  if (threads <= 1 || weight < config().minOperands || units.size() < 2)
     runInOrder(units);
   else
     runShared(units, threads);
@@ -237,10 +237,11 @@ std::vector<Expression*> OperandCalculation::markNumberDefinitions(unsigned thre
   // Each definition belongs to one symbol: runs of symbols are marked on
   // several threads, and the others collected in the table's order.
   const size_t count = symtab_->size();
-  std::vector<std::vector<Expression*>> others((count + kSymbolsPerRun - 1) / kSymbolsPerRun);
+  std::vector<std::vector<Expression*>> others((count + Symtab::kSymbolsPerRun - 1) /
+                                               Symtab::kSymbolsPerRun);
   ParallelFor(others.size(), threads, [&](size_t run) {
-    const size_t to = std::min(count, (run + 1) * kSymbolsPerRun);
-    for (size_t i = run * kSymbolsPerRun; i < to; ++i) {
+    const size_t to = std::min(count, (run + 1) * Symtab::kSymbolsPerRun);
+    for (size_t i = run * Symtab::kSymbolsPerRun; i < to; ++i) {
       const Symbol& symbol = symtab_->at(i);
       for (uint64_t index = 0; index <= symbol.valueIndex(); ++index) {
         Expression* definition = symbol.value(index);
@@ -264,13 +265,13 @@ void OperandCalculation::reduceDefinitions(const std::vector<Expression*>& defin
   // Reduced on copies while every definition stays as it is; a reduction
   // that would say anything is dropped, to happen in its place.
   std::vector<std::vector<std::pair<Expression*, ENodePtr>>> reduced(
-      (definitions.size() + chunkItems_ - 1) / chunkItems_);
+      (definitions.size() + chunkOperands_ - 1) / chunkOperands_);
   ParallelFor(reduced.size(), threads, [&](size_t chunk) {
     MessageList messages;
     ExpressionCalculator calculator(absSection_, symtab_, &messages);
     calculator.setIsAfterParsing(true);
-    const size_t from = chunk * chunkItems_;
-    const size_t to = std::min(definitions.size(), from + chunkItems_);
+    const size_t from = chunk * chunkOperands_;
+    const size_t to = std::min(definitions.size(), from + chunkOperands_);
     for (size_t i = from; i < to; ++i) {
       Expression* definition = definitions[i];
       if (!calculator.canCalculateAlone(definition))
@@ -312,12 +313,12 @@ void OperandCalculation::runShared(const std::vector<Unit>& units, unsigned thre
   // which nothing can tell from this one when it says nothing.
   reduceDefinitions(markNumberDefinitions(threads), threads);
   // First every operand that can be calculated alone now.
-  // A thread takes a run of units of about chunkItems items at a time (a
+  // A thread takes a run of units of about chunkOperands items at a time (a
   // unit is a whole block when blocks are small).
   std::vector<size_t> runStarts;
-  size_t items = chunkItems_;
+  size_t items = chunkOperands_;
   for (size_t unit = 0; unit < units.size(); ++unit) {
-    if (items >= chunkItems_) {
+    if (items >= chunkOperands_) {
       runStarts.push_back(unit);
       items = 0;
     }
@@ -384,14 +385,14 @@ void OperandCalculation::runShared(const std::vector<Unit>& units, unsigned thre
   // The second shared round. Each of these now reads only numbers, so none
   // should be refused; one that is all the same is calculated here after
   // them.
-  const size_t laterChunks = (later.size() + chunkItems_ - 1) / chunkItems_;
+  const size_t laterChunks = (later.size() + chunkOperands_ - 1) / chunkOperands_;
   std::vector<Outcome> second(laterChunks);
   ParallelFor(laterChunks, threads, [&](size_t chunk) {
     MessageList messages;
     ExpressionCalculator calculator(absSection_, symtab_, &messages);
     calculator.setIsAfterParsing(true);
-    const size_t to = std::min(later.size(), (chunk + 1) * chunkItems_);
-    for (size_t i = chunk * chunkItems_; i < to; ++i)
+    const size_t to = std::min(later.size(), (chunk + 1) * chunkOperands_);
+    for (size_t i = chunk * chunkOperands_; i < to; ++i)
       calculateAlone(calculator, messages, later[i].operand, later[i].place, second[chunk]);
   });
   for (Outcome& outcome : second) {

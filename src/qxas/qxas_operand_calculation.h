@@ -31,8 +31,8 @@ public:
   struct Config {
     // With fewer operands (about: values and commands), in order on the
     // calling thread.
-    size_t minItems = size_t(1) << 15;
-    size_t chunkItems = 1024; // operands (about) a thread takes at a time
+    size_t minOperands = size_t(1) << 15;
+    size_t chunkOperands = 1024; // operands (about) a thread takes at a time
     // Threads in all, the calling one included; 0: one per processor, at most 8.
     unsigned threads = 0;
   };
@@ -112,7 +112,6 @@ private:
   // calculation then writes no definition. Returns the definitions that are
   // not numbers, not yet reduced.
   std::vector<Expression*> markNumberDefinitions(unsigned threads);
-  static constexpr size_t kSymbolsPerRun = 8192;
   // Reduces those of the definitions that can be reduced alone and say
   // nothing doing it; the others are left to their first reference.
   void reduceDefinitions(const std::vector<Expression*>& definitions, unsigned threads);
@@ -123,6 +122,6 @@ private:
   Section* absSection_;
   Symtab* symtab_;
   MessageList* messageList_;
-  size_t chunkItems_;
+  size_t chunkOperands_;
   static Stats lastRun_;
 };

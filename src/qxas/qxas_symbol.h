@@ -143,22 +143,17 @@ public:
     return index < mByWord.size() ? mByWord[index] : nullptr;
   }
   size_t size() const { return mOrder.size(); }
+  // Symbols a thread takes at a time where walks over the table are shared
+  // among threads.
+  static constexpr size_t kSymbolsPerRun = 8192;
   // The symbol made index-th (from 0); index < size().
   Symbol& at(size_t index) const { return *mOrder[index]; }
-  // For a caller that will look the name up soon: step 0 fetches the name's
-  // slot into the cache, step 1 the symbol's handle; from step 2 on the
-  // symbol itself is returned (null when the name has none), for the caller
-  // to fetch what it needs of it. Each step reads what the step before
-  // fetched.
-  const Symbol* prefetch(WordPtr name, int step) const {
+  // For a caller that will find() the name soon: fetches its entry into
+  // the cache.
+  void prefetchEntry(WordPtr name) const {
     const uint32_t index = name->index();
-    if (index >= mByWord.size())
-      return nullptr;
-    if (step <= 1) {
+    if (index < mByWord.size())
       __builtin_prefetch(&mByWord[index]);
-      return nullptr;
-    }
-    return mByWord[index];
   }
 
   iterator begin() const { return iterator(&mOrder); }

@@ -47,14 +47,14 @@ private:
 
 OperandCalculation::Config inOrder() {
   OperandCalculation::Config config;
-  config.minItems = SIZE_MAX;
+  config.minOperands = SIZE_MAX;
   return config;
 }
 
-OperandCalculation::Config shared(size_t chunkItems, unsigned threads = 4) {
+OperandCalculation::Config shared(size_t chunkOperands, unsigned threads = 4) {
   OperandCalculation::Config config;
-  config.minItems = 0;
-  config.chunkItems = chunkItems;
+  config.minOperands = 0;
+  config.chunkOperands = chunkOperands;
   config.threads = threads;
   return config;
 }
