@@ -1,7 +1,10 @@
 #include "qx_location.h"
 
+#include <atomic>
 #include <cassert>
+#include <mutex>
 #include <sstream>
+#include <unordered_map>
 
 
 FileNameVector& FileNameVector::get() {
@@ -17,6 +20,8 @@ uint32_t FileNameVector::add(const std::string& name) {
 void FileNameVector::truncate(uint32_t count) {
   if (count < names_.size())
     names_.resize(count);
+  // The packed positions of the finished runs name files that are gone.
+  PackedLocation::reset();
 }
 
 const std::string& FileNameVector::at(uint32_t index) const {
@@ -46,3 +51,129 @@ std::string Location::asString() const {
   return out.str();
 }
 
+// PackedLocation
+
+namespace {
+
+constexpr uint32_t kColumnBits = 18;
+constexpr uint32_t kColumnLimit = 1u << kColumnBits;
+constexpr uint32_t kSegmentCount = 1u << (32 - kColumnBits);
+// The segment number that marks a whole position.
+constexpr uint32_t kWhole = kSegmentCount - 1;
+
+struct Segment {
+  uint32_t file;
+  uint32_t delta; // throughLine - line, modulo 2^32
+};
+
+uint64_t keyOf(uint32_t file, uint32_t delta) { return uint64_t(file) << 32 | delta; }
+
+// Segment 0 is the default Location's (file 0, through-line 1, line 0), so
+// that a default PackedLocation needs no table. Entries are written once,
+// under the mutex, before their number is handed out; a thread reads a
+// number only from a packed value some thread made after that, so reading an
+// entry needs no lock.
+struct Tables {
+  Tables() { reset(); }
+  void reset() {
+    segments[0] = {0, 1};
+    used = 1;
+    byKey.clear();
+    byKey.emplace(keyOf(0, 1), 0);
+    whole.clear();
+  }
+
+  std::mutex mutex;
+  Segment segments[kSegmentCount];
+  uint32_t used = 0;                            // under the mutex
+  std::unordered_map<uint64_t, uint32_t> byKey; // under the mutex
+  std::deque<Location> whole;                   // under the mutex
+  // Bumped by every reset, so that the threads' caches below drop their
+  // segments.
+  std::atomic<uint32_t> generation{0};
+};
+
+Tables& tables() {
+  // Never destroyed: objects held by static variables may still unpack.
+  static Tables* instance = new Tables;
+  return *instance;
+}
+
+// The segments a thread packed last: nodes are made line after line of the
+// same stretch, so nearly every lookup ends here.
+struct SegmentCache {
+  static constexpr int kEntries = 4;
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+  SegmentCache() {
+    for (uint32_t& number : numbers)
+      number = kEmpty;
+  }
+  uint32_t generation = UINT32_MAX;
+  uint64_t keys[kEntries] = {};
+  uint32_t numbers[kEntries];
+  int next = 0;
+};
+thread_local SegmentCache segmentCache;
+
+} // namespace
+
+PackedLocation::PackedLocation(const Location& location) : throughLine_(location.throughLine) {
+  Tables& t = tables();
+  const uint32_t delta = location.throughLine - location.line;
+  const uint64_t key = keyOf(location.file, delta);
+  SegmentCache& cache = segmentCache;
+  const uint32_t generation = t.generation.load(std::memory_order_acquire);
+  if (cache.generation != generation) {
+    cache = SegmentCache();
+    cache.generation = generation;
+  }
+  if (location.col < kColumnLimit) {
+    for (int i = 0; i < SegmentCache::kEntries; ++i) {
+      if (cache.keys[i] == key && cache.numbers[i] != SegmentCache::kEmpty) {
+        colAndSegment_ = cache.numbers[i] << kColumnBits | location.col;
+        return;
+      }
+    }
+  }
+  std::lock_guard<std::mutex> lock(t.mutex);
+  if (location.col < kColumnLimit) {
+    uint32_t number = kWhole;
+    auto found = t.byKey.find(key);
+    if (found != t.byKey.end()) {
+      number = found->second;
+    } else if (t.used < kWhole) {
+      number = t.used++;
+      t.segments[number] = {location.file, delta};
+      t.byKey.emplace(key, number);
+    }
+    if (number != kWhole) {
+      cache.keys[cache.next] = key;
+      cache.numbers[cache.next] = number;
+      cache.next = (cache.next + 1) % SegmentCache::kEntries;
+      colAndSegment_ = number << kColumnBits | location.col;
+      return;
+    }
+  }
+  throughLine_ = static_cast<uint32_t>(t.whole.size());
+  t.whole.push_back(location);
+  colAndSegment_ = kWhole << kColumnBits;
+}
+
+Location PackedLocation::unpack() const {
+  const uint32_t number = colAndSegment_ >> kColumnBits;
+  Tables& t = tables();
+  if (number == kWhole) {
+    std::lock_guard<std::mutex> lock(t.mutex);
+    return t.whole[throughLine_];
+  }
+  const Segment& segment = t.segments[number];
+  return Location(throughLine_, segment.file, throughLine_ - segment.delta,
+                  colAndSegment_ & (kColumnLimit - 1));
+}
+
+void PackedLocation::reset() {
+  Tables& t = tables();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  t.reset();
+  t.generation.fetch_add(1, std::memory_order_release);
+}

@@ -1,7 +1,8 @@
 // Source positions and the process-wide list of file names.
 // A Location is a small value: copying it is how positions are shared between
 // tokens, expressions, symbols and messages, which keeps the per-token cost at
-// sixteen bytes and no allocation.
+// sixteen bytes and no allocation. The objects a source makes by the million
+// (expression nodes and operands) keep theirs as a PackedLocation, in eight.
 #pragma once
 
 #include <cstdint>
@@ -48,3 +49,30 @@ struct Location {
   std::string asString() const;
 };
 
+// A Location in eight bytes. The through-line is kept as it is; the file and
+// the line are kept as the number of a "segment" in a process-wide table:
+// within a stretch of one source the through-line and the line grow together,
+// so (file, throughLine - line) is the same for every position of the
+// stretch, and a run has few such pairs. The segment's number shares a word
+// with the column. A position that does not fit (a column of 2^18 or more, or
+// a segment once the table is full) is kept whole in a second table, and the
+// packed value holds its index there. Unpacking gives back exactly the
+// Location that was packed. Safe to pack and unpack on any thread.
+class PackedLocation {
+public:
+  // The default Location.
+  PackedLocation() = default;
+  // Implicit, so that a constructor taking one also takes a Location.
+  PackedLocation(const Location& location);
+
+  Location unpack() const;
+
+  // Forgets every segment and whole position packed so far. The same rule
+  // as FileNameVector::truncate: only between runs, when no PackedLocation of
+  // the finished runs is used any more.
+  static void reset();
+
+private:
+  uint32_t throughLine_ = 1; // for a whole position, its index in the second table
+  uint32_t colAndSegment_ = 0; // the column in the low bits, the segment above
+};

@@ -10,12 +10,14 @@
 // ENode
 
 // Each kind's first members fill the base's last bytes.
-static_assert(sizeof(ENNode) == 40, "a number node grew");
-static_assert(sizeof(ESNode) == 48, "a symbol node grew");
-static_assert(sizeof(EONode) == 40, "an operator node grew");
+static_assert(sizeof(PackedLocation) == 8, "a packed position grew");
+static_assert(sizeof(ENNode) == 32, "a number node grew");
+static_assert(sizeof(ESNode) == 32, "a symbol node grew");
+static_assert(sizeof(EONode) == 32, "an operator node grew");
+static_assert(sizeof(Expression) == 24, "an operand grew");
 
 std::ostream& ENode::print(std::ostream& out) const {
-  switch (kind_) {
+  switch (kind()) {
   case NUMBER:
     return static_cast<const ENNode*>(this)->print(out);
   case SYMBOL:
@@ -27,7 +29,7 @@ std::ostream& ENode::print(std::ostream& out) const {
 }
 
 void ENode::destroy(ENode* node) noexcept {
-  switch (node->kind_) {
+  switch (node->kind()) {
   case NUMBER:
     delete static_cast<ENNode*>(node);
     return;
@@ -48,7 +50,7 @@ std::string ENode::asString() const {
 
 // ENNode
 
-ENNode::ENNode(const Location& location, int64_t value, ConstantView view, DataBlock* dataBlock)
+ENNode::ENNode(PackedLocation location, int64_t value, ConstantView view, DataBlock* dataBlock)
     : ENode(location, NUMBER), view_(view), value_(value), dataBlock_(dataBlock) {
   assert(dataBlock && "invalid dataBlock in number expression");
 }
@@ -83,7 +85,7 @@ std::ostream& ENNode::print(std::ostream& out) const {
 
 // ESNode
 
-ESNode::ESNode(const Location& location, WordPtr symName, uint64_t valueIndex)
+ESNode::ESNode(PackedLocation location, WordPtr symName, uint64_t valueIndex)
     : ENode(location, SYMBOL), valueIndex_(static_cast<uint32_t>(valueIndex)),
       symName_(symName) {
   assert(symName && "invalid token type for expression symbol node");
@@ -101,7 +103,7 @@ std::ostream& ESNode::print(std::ostream& out) const {
 
 // EONode
 
-EONode::EONode(const Location& location, int operation, ENodePtr left, ENodePtr right)
+EONode::EONode(PackedLocation location, int operation, ENodePtr left, ENodePtr right)
     : ENode(location, OPERATOR), operation_(static_cast<uint16_t>(operation)),
       left_(std::move(left)), right_(std::move(right)) {
   assert(operation >= 0 && operation <= UINT16_MAX && "operator code out of range");
@@ -214,7 +216,7 @@ std::ostream& EONode::print(std::ostream& out) const {
 
 // Expression
 
-Expression::Expression(const Location& location, ENodePtr root)
+Expression::Expression(PackedLocation location, ENodePtr root)
     : location_(location), eNode_(std::move(root)) {
   assert(eNode_ && "invalid expression node in expression");
 }
@@ -231,11 +233,11 @@ namespace {
 ENodePtr copyLeaf(const ENode& node) {
   if (node.isNumber()) {
     const auto& n = static_cast<const ENNode&>(node);
-    return MakeENode<ENNode>(n.location(), n.value(), n.view(), n.dataBlock());
+    return MakeENode<ENNode>(n.packedLocation(), n.value(), n.view(), n.dataBlock());
   }
   assert(node.isSymbol() && "unknown expression node");
   const auto& s = static_cast<const ESNode&>(node);
-  auto copy = MakeENode<ESNode>(s.location(), s.symName(), s.valueIndex());
+  auto copy = MakeENode<ESNode>(s.packedLocation(), s.symName(), s.valueIndex());
   copy->setOffset(s.offset());
   return copy;
 }
@@ -265,7 +267,7 @@ ENodePtr CopyENodeTree(const ENodePtr& node) {
     EONode* copiedOperator = nullptr;
     if (step.source->isOperator()) {
       const auto& o = static_cast<const EONode&>(*step.source);
-      auto made = MakeENode<EONode>(o.location(), o.operation(), nullptr, nullptr);
+      auto made = MakeENode<EONode>(o.packedLocation(), o.operation(), nullptr, nullptr);
       copiedOperator = made.get();
       copy = std::move(made);
     } else {

@@ -5,8 +5,8 @@
 // Ownership: nodes are shared through ENodePtr, a handle over a count kept in
 // the node itself (made with MakeENode, in the small-object pool). The count
 // is not atomic, and nodes have no virtual functions (the kind tag tells
-// them apart): a source makes millions of them, and this keeps a number node
-// at 40 bytes in one block. A node may be referred to by several holders
+// them apart): a source makes millions of them, and this, with positions
+// kept packed, keeps every node at 32 bytes in one block. A node may be referred to by several holders
 // while the calculator rewrites a tree; an Expression, the holder of one operand, is
 // owned exclusively (std::unique_ptr) by whatever carries the operand. Number
 // nodes point at their data block without owning it: blocks live as long as
@@ -19,6 +19,7 @@
 #include "qx_word_map.h"
 #include "qxas_type.h"
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -71,11 +72,13 @@ public:
   // The form of the node's kind (see the subclasses).
   std::ostream& print(std::ostream& out) const;
 
-  const Location& location() const { return location_; }
-  Kind kind() const { return kind_; }
-  bool isNumber() const { return kind_ == NUMBER; }
-  bool isSymbol() const { return kind_ == SYMBOL; }
-  bool isOperator() const { return kind_ == OPERATOR; }
+  Location location() const { return location_.unpack(); }
+  // The position as kept, for a node made from this one.
+  PackedLocation packedLocation() const { return location_; }
+  Kind kind() const { return static_cast<Kind>(refsAndKind_ & kKindMask); }
+  bool isNumber() const { return kind() == NUMBER; }
+  bool isSymbol() const { return kind() == SYMBOL; }
+  bool isOperator() const { return kind() == OPERATOR; }
   // What print writes.
   std::string asString() const;
 
@@ -83,16 +86,20 @@ public:
   static void destroy(ENode* node) noexcept;
 
 protected:
-  ENode(const Location& location, Kind kind) : location_(location), kind_(kind) {}
+  ENode(PackedLocation location, Kind kind) : location_(location), refsAndKind_(kind) {}
   // Only as one of the subclasses, through destroy().
   ~ENode() = default;
 
 private:
   friend struct ENodeCounting;
-  const Location location_; // the token the node was made from
-  mutable uint32_t refs_ = 0; // ENodeRef handles sharing the node
-  const Kind kind_;
-  // The subclasses' first members fill the space after kind_.
+  static constexpr uint32_t kKindMask = 0xFF;
+  static constexpr uint32_t kOneRef = 0x100;
+  const PackedLocation location_; // the token the node was made from
+  // The kind in the low byte; above it, the ENodeRef handles sharing the
+  // node. Holders of one node are its parent, an operand, and the
+  // calculator's working handles: far below the 2^24 the count holds.
+  mutable uint32_t refsAndKind_;
+  // The subclasses' first members fill the space after refsAndKind_.
 };
 
 // A number, always relative to a data block and through it to a section: a
@@ -101,7 +108,7 @@ private:
 // bit pattern of the double.
 class ENNode : public ENode {
 public:
-  ENNode(const Location& location, int64_t value, ConstantView view, DataBlock* dataBlock);
+  ENNode(PackedLocation location, int64_t value, ConstantView view, DataBlock* dataBlock);
   // From a number token of the lexer (pass the token itself, not its pointer).
   template <class NumberTokenT, class = decltype(std::declval<const NumberTokenT&>().view())>
   ENNode(const NumberTokenT& token, DataBlock* dataBlock)
@@ -135,7 +142,7 @@ private:
 // the symbol has to stay symbolic.
 class ESNode : public ENode {
 public:
-  ESNode(const Location& location, WordPtr symName, uint64_t valueIndex);
+  ESNode(PackedLocation location, WordPtr symName, uint64_t valueIndex);
   // From an identifier token of the lexer (pass the token itself).
   template <class IdTokenT, class = decltype(std::declval<const IdTokenT&>().word())>
   ESNode(const IdTokenT& token, uint64_t valueIndex)
@@ -150,7 +157,7 @@ public:
   std::ostream& print(std::ostream& out) const;
 
 private:
-  // 32 bits, so that the node takes 48 bytes. A symbol would need four
+  // 32 bits, so that the node takes 32 bytes. A symbol would need four
   // billion definitions to overflow it, each taking far more memory.
   const uint32_t valueIndex_;
   const WordPtr symName_;
@@ -164,7 +171,7 @@ private:
 // "!=" 267, "<<" 268, ">>" 269.
 class EONode : public ENode {
 public:
-  EONode(const Location& location, int operation, ENodePtr left, ENodePtr right = nullptr);
+  EONode(PackedLocation location, int operation, ENodePtr left, ENodePtr right = nullptr);
   // From the operator token of the lexer (pass the token itself).
   template <class TokenT, class = decltype(std::declval<const TokenT&>().tag())>
   EONode(const TokenT& token, ENodePtr left, ENodePtr right)
@@ -196,11 +203,13 @@ private:
 class Expression {
 public:
   QX_POOL_ALLOCATED
-  Expression(const Location& location, ENodePtr root);
+  Expression(PackedLocation location, ENodePtr root);
   Expression(const Expression&) = delete;
   Expression& operator=(const Expression&) = delete;
 
-  const Location& location() const { return location_; }
+  Location location() const { return location_.unpack(); }
+  // The position as kept, for an expression made from this one.
+  PackedLocation packedLocation() const { return location_; }
   const ENodePtr& eNode() const { return eNode_; }
   bool isCalculating() const { return isCalculating_; }
   bool isCalculated() const { return isCalculated_; }
@@ -217,7 +226,7 @@ public:
   std::string asString() const { return eNode_->asString(); }
 
 private:
-  Location location_;
+  PackedLocation location_;
   ENodePtr eNode_;             // never null
   bool isCalculating_ = false; // set while the calculator reduces it (loop detection)
   bool isCalculated_ = false;  // the root is the final reduced form
@@ -226,9 +235,17 @@ private:
 
 using ExpressionPtr = std::unique_ptr<Expression>;
 
-inline void ENodeCounting::retain(const ENode* node) { ++node->refs_; }
-inline bool ENodeCounting::release(const ENode* node) { return --node->refs_ == 0; }
-inline long ENodeCounting::count(const ENode* node) { return static_cast<long>(node->refs_); }
+inline void ENodeCounting::retain(const ENode* node) {
+  assert(node->refsAndKind_ < UINT32_MAX - ENode::kKindMask - ENode::kOneRef &&
+         "too many handles to one expression node");
+  node->refsAndKind_ += ENode::kOneRef;
+}
+inline bool ENodeCounting::release(const ENode* node) {
+  return (node->refsAndKind_ -= ENode::kOneRef) < ENode::kOneRef;
+}
+inline long ENodeCounting::count(const ENode* node) {
+  return static_cast<long>(node->refsAndKind_ / ENode::kOneRef);
+}
 inline void ENodeCounting::destroy(ENode* node) { ENode::destroy(node); }
 
 // A deep copy that shares no node with the original; number nodes keep

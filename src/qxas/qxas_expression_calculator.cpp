@@ -855,7 +855,7 @@ ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, bool& ok) {
     const ESNode* a = asSymbol(left);
     const ESNode* b = asSymbol(right);
     if (operation == '-' && a->symName() == b->symName())
-      return MakeENode<ENNode>(a->location(), wrap(bits(a->offset()) - bits(b->offset())),
+      return MakeENode<ENNode>(a->packedLocation(), wrap(bits(a->offset()) - bits(b->offset())),
                                cvHEXADECIMAL, mAbsSection->currentDataBlock());
   }
   // Every other combination, a section number mixed with a symbol included.

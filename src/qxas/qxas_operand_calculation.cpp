@@ -276,7 +276,7 @@ void OperandCalculation::reduceDefinitions(const std::vector<Expression*>& defin
       Expression* definition = definitions[i];
       if (!calculator.canCalculateAlone(definition))
         continue;
-      Expression copy(definition->location(), CopyENodeTree(definition->eNode()));
+      Expression copy(definition->packedLocation(), CopyENodeTree(definition->eNode()));
       if (calculator.calculateAlone(&copy, nullptr) && copy.isCalculated() && messages.empty())
         reduced[chunk].emplace_back(definition, copy.eNode());
       messages = MessageList();

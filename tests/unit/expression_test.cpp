@@ -169,6 +169,24 @@ TEST_F(TreeCopy, SharesNoNodeButTheBlocks) {
   EXPECT_EQ(CopyENodeTree(nullptr), nullptr);
 }
 
+// Each copied node keeps the position of the node it copies, also one kept
+// whole (a column too wide for the packed form).
+TEST_F(TreeCopy, CopiesKeepEveryPosition) {
+  const Location plus(7, 1, 7, 4), left(7, 1, 7, 2), right(9, 2, 3, 1u << 20);
+  ENodePtr original = MakeENode<EONode>(plus, '+', MakeENode<ESNode>(left, words.get("x"), 0),
+                                        MakeENode<ENNode>(right, 5, cvDECIMAL,
+                                                          abs->currentDataBlock()));
+  ENodePtr copy = CopyENodeTree(original);
+  auto same = [](const Location& a, const Location& b) {
+    return a.throughLine == b.throughLine && a.file == b.file && a.line == b.line &&
+           a.col == b.col;
+  };
+  const auto& c = static_cast<const EONode&>(*copy);
+  EXPECT_TRUE(same(c.location(), plus));
+  EXPECT_TRUE(same(c.left()->location(), left));
+  EXPECT_TRUE(same(c.right()->location(), right));
+}
+
 TEST_F(TreeCopy, ResultSectionOnlyForNumberRoots) {
   EXPECT_EQ(getResultSection(nullptr), nullptr);
   EXPECT_EQ(getResultSection(expr(num(1)).get()), abs.get());
