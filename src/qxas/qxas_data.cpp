@@ -27,9 +27,32 @@ ExpressionData::ExpressionData(uint32_t width) : Data(dkEXPRESSION), mWidth(widt
   assert(width != 0 && "invalid width");
 }
 
+// Pointers into the pool are 8-aligned: the two tag bits are free.
+static_assert(alignof(Expression) >= 4, "tag bits of a data value");
+static_assert(sizeof(ExpressionData::Value) == 8, "a data value grew");
+
+ExpressionData::Value ExpressionData::Value::of(int64_t constant, ConstantView view) {
+  const int64_t kept = static_cast<int64_t>(static_cast<uint64_t>(constant) << kValueShift) >>
+                       kValueShift;
+  if (kept == constant)
+    return Value(static_cast<uint64_t>(constant) << kValueShift |
+                 static_cast<uint64_t>(view) << 1 | kInline);
+  auto* wide = new Constant{constant, view};
+  return Value(reinterpret_cast<uint64_t>(wide) | kWide);
+}
+
+void ExpressionData::Value::release() const {
+  if (mBits & kInline)
+    return;
+  if (mBits & kWide)
+    delete wide();
+  else
+    delete expression();
+}
+
 ExpressionData::~ExpressionData() {
   for (const Value& value : exprs)
-    delete value.expression();
+    value.release();
 }
 
 void ExpressionData::addExpression(ExpressionPtr expression) {
@@ -40,18 +63,20 @@ void ExpressionData::addExpression(ExpressionPtr expression) {
     addConstant(number->value(), number->view());
     return;
   }
-  Value value;
-  value.mExpression = expression.release();
-  value.mIsExpression = true;
-  exprs.push_back(value);
+  exprs.push_back(Value::of(expression.get()));
+  expression.release();
 }
 
 void ExpressionData::addConstant(int64_t constant, ConstantView view) {
   assert(view != cvREAL && "a real is no plain integer");
-  Value value;
-  value.mConstant = constant;
-  value.mView = view;
-  exprs.push_back(value);
+  // Made before the push, which may fail, so that nothing leaks.
+  const Value value = Value::of(constant, view);
+  try {
+    exprs.push_back(value);
+  } catch (...) {
+    value.release();
+    throw;
+  }
 }
 
 std::ostream& ExpressionData::print(std::ostream& out, uint64_t offset) const {

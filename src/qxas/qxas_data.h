@@ -61,23 +61,49 @@ using DataPtr = std::unique_ptr<Data>;
 // operand keeps its expression for the calculator.
 class ExpressionData : public Data {
 public:
-  // One value of the run: a plain integer, or an expression owned by the item.
+  // One value of the run: a plain integer, or an expression owned by the
+  // item. Eight bytes, as a data line has several and a source millions: the
+  // low bit tells a plain integer (its view in the next three bits, the
+  // number in the 60 above them) from a pointer, which is an expression, or
+  // (bit 1 set) a Constant of its own for a number too wide for 60 bits.
   class Value {
   public:
     // Null for a plain integer.
-    Expression* expression() const { return mIsExpression ? mExpression : nullptr; }
+    Expression* expression() const {
+      return (mBits & kTagMask) == 0 ? reinterpret_cast<Expression*>(mBits) : nullptr;
+    }
     // The plain integer; only for a value without an expression.
-    int64_t constant() const { return mConstant; }
-    ConstantView view() const { return mView; }
+    int64_t constant() const {
+      if (mBits & kInline)
+        return static_cast<int64_t>(mBits) >> kValueShift;
+      return wide()->value;
+    }
+    ConstantView view() const {
+      if (mBits & kInline)
+        return static_cast<ConstantView>((mBits >> 1) & 7);
+      return wide()->view;
+    }
 
   private:
     friend class ExpressionData;
-    union {
-      Expression* mExpression;
-      int64_t mConstant;
+    struct Constant {
+      QX_POOL_ALLOCATED
+      int64_t value;
+      ConstantView view;
     };
-    ConstantView mView = cvDECIMAL;
-    bool mIsExpression = false;
+    static constexpr uint64_t kInline = 1;
+    static constexpr uint64_t kWide = 2;
+    static constexpr uint64_t kTagMask = kInline | kWide;
+    static constexpr int kValueShift = 4;
+
+    // Owns what it points to; the item frees it.
+    static Value of(Expression* expression) { return Value(reinterpret_cast<uint64_t>(expression)); }
+    static Value of(int64_t constant, ConstantView view);
+    void release() const;
+    const Constant* wide() const { return reinterpret_cast<const Constant*>(mBits & ~kTagMask); }
+
+    explicit Value(uint64_t bits) : mBits(bits) {}
+    uint64_t mBits;
   };
   // Pool storage: a data line's values are a few, and items are many.
   using Values = std::vector<Value, PoolAllocator<Value>>;

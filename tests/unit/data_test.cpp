@@ -25,6 +25,45 @@ TEST_F(ItemPrint, ExpressionsAdvanceByTheWidth) {
                                  "00000014: x+0xff\n");
 }
 
+// A value is kept in eight bytes: a number of up to 60 bits with its view in
+// the value itself, a wider one apart. Both come back whole, in every view,
+// beside expressions, and an item holding all kinds is freed whole (the
+// sanitized build sees a leak or a double free).
+TEST_F(ItemPrint, ValuesOfEveryRangeComeBackWhole) {
+  const int64_t limit = int64_t(1) << 59;
+  const struct {
+    int64_t value;
+    ConstantView view;
+  } cases[] = {
+      {0, cvDECIMAL},           {-1, cvDECIMAL},          {limit - 1, cvHEXADECIMAL},
+      {-limit, cvOCTAL},        {limit, cvBINARY},        {-limit - 1, cvDECIMAL},
+      {INT64_MAX, cvHEXADECIMAL}, {INT64_MIN, cvDECIMAL}, {65, cvLITERAL},
+      {-0x7654321012345678, cvOCTAL},
+  };
+  ExpressionData item(8);
+  for (const auto& c : cases) {
+    item.addConstant(c.value, c.view);
+    item.addExpression(expr(sym("x")));
+  }
+  // An expression that is a plain integer goes in as one.
+  item.addExpression(expr(num(INT64_MIN, cvHEXADECIMAL)));
+  ASSERT_EQ(item.count(), 2 * std::size(cases) + 1);
+  auto value = item.begin();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(value->expression(), nullptr);
+    EXPECT_EQ(value->constant(), c.value);
+    EXPECT_EQ(value->view(), c.view);
+    ++value;
+    ASSERT_NE(value->expression(), nullptr);
+    EXPECT_EQ(value->expression()->asString(), "x");
+    ++value;
+  }
+  EXPECT_EQ(value->expression(), nullptr);
+  EXPECT_EQ(value->constant(), INT64_MIN);
+  EXPECT_EQ(value->view(), cvHEXADECIMAL);
+}
+
 TEST_F(ItemPrint, StringsAdvanceByWidthTimesLength) {
   const struct {
     uint32_t width;
