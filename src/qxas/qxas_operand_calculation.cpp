@@ -208,8 +208,13 @@ void OperandCalculation::run(const Sectab& sectab) {
       for (size_t i = run * kBlocksPerRun; i < to; ++i)
         cutBlock(*blocks[i].first, *blocks[i].second, cut[run], weights[run]);
     });
+    size_t total = 0;
+    for (size_t run = 0; run < runs; ++run)
+      total += cut[run].size();
+    units.reserve(total);
     for (size_t run = 0; run < runs; ++run) {
       units.insert(units.end(), cut[run].begin(), cut[run].end());
+      std::vector<Unit>().swap(cut[run]);
       weight += weights[run];
     }
   } else {
@@ -325,8 +330,10 @@ void OperandCalculation::runShared(const std::vector<Unit>& units, unsigned thre
     items += std::max<size_t>(units[unit].weight, 1);
   }
   runStarts.push_back(units.size());
-  std::vector<Outcome> first(units.size());
-  std::vector<size_t> counts(units.size());
+  // One outcome per run, not per unit: a source of many small blocks has
+  // many units.
+  std::vector<Outcome> first(runStarts.size() - 1);
+  std::vector<size_t> counts(runStarts.size() - 1);
   ParallelFor(runStarts.size() - 1, threads, [&](size_t run) {
     MessageList messages;
     ExpressionCalculator calculator(absSection_, symtab_, &messages);
@@ -334,9 +341,9 @@ void OperandCalculation::runShared(const std::vector<Unit>& units, unsigned thre
     for (size_t unit = runStarts[run]; unit < runStarts[run + 1]; ++unit) {
       size_t rank = 0;
       forEachOperand(units[unit], [&](const Operand& operand) {
-        calculateAlone(calculator, messages, operand, Place{unit, rank++}, first[unit]);
+        calculateAlone(calculator, messages, operand, Place{unit, rank++}, first[run]);
       });
-      counts[unit] = rank;
+      counts[run] += rank;
     }
   });
 
