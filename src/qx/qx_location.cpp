@@ -55,9 +55,10 @@ std::string Location::asString() const {
 
 namespace {
 
-constexpr uint32_t kColumnBits = 18;
-constexpr uint32_t kColumnLimit = 1u << kColumnBits;
-constexpr uint32_t kSegmentCount = 1u << (32 - kColumnBits);
+// The column takes the low 18 bits of its word (PackedLocation's
+// kColumnBits), the segment number the 14 above.
+constexpr uint32_t kSegmentBits = 14;
+constexpr uint32_t kSegmentCount = 1u << kSegmentBits;
 // The segment number that marks a whole position.
 constexpr uint32_t kWhole = kSegmentCount - 1;
 
@@ -88,9 +89,6 @@ struct Tables {
   uint32_t used = 0;                            // under the mutex
   std::unordered_map<uint64_t, uint32_t> byKey; // under the mutex
   std::deque<Location> whole;                   // under the mutex
-  // Bumped by every reset, so that the threads' caches below drop their
-  // segments.
-  std::atomic<uint32_t> generation{0};
 };
 
 Tables& tables() {
@@ -99,8 +97,9 @@ Tables& tables() {
   return *instance;
 }
 
-// The segments a thread packed last: nodes are made line after line of the
-// same stretch, so nearly every lookup ends here.
+// The segments a thread packed before the last one: a source that goes back
+// and forth between a few stretches (alias replays, say) finds them here
+// without the lock.
 struct SegmentCache {
   static constexpr int kEntries = 4;
   static constexpr uint32_t kEmpty = UINT32_MAX;
@@ -117,12 +116,17 @@ thread_local SegmentCache segmentCache;
 
 } // namespace
 
-PackedLocation::PackedLocation(const Location& location) : throughLine_(location.throughLine) {
+void PackedLocation::pack(const Location& location) {
+  static_assert(kColumnBits + kSegmentBits == 32, "column and segment share a word");
   Tables& t = tables();
   const uint32_t delta = location.throughLine - location.line;
   const uint64_t key = keyOf(location.file, delta);
+  const uint32_t generation = generation_.load(std::memory_order_acquire);
+  auto remember = [&](uint32_t number) {
+    last_ = LastSegment{location.file, delta, number, generation};
+    colAndSegment_ = number << kColumnBits | location.col;
+  };
   SegmentCache& cache = segmentCache;
-  const uint32_t generation = t.generation.load(std::memory_order_acquire);
   if (cache.generation != generation) {
     cache = SegmentCache();
     cache.generation = generation;
@@ -130,7 +134,7 @@ PackedLocation::PackedLocation(const Location& location) : throughLine_(location
   if (location.col < kColumnLimit) {
     for (int i = 0; i < SegmentCache::kEntries; ++i) {
       if (cache.keys[i] == key && cache.numbers[i] != SegmentCache::kEmpty) {
-        colAndSegment_ = cache.numbers[i] << kColumnBits | location.col;
+        remember(cache.numbers[i]);
         return;
       }
     }
@@ -150,7 +154,7 @@ PackedLocation::PackedLocation(const Location& location) : throughLine_(location
       cache.keys[cache.next] = key;
       cache.numbers[cache.next] = number;
       cache.next = (cache.next + 1) % SegmentCache::kEntries;
-      colAndSegment_ = number << kColumnBits | location.col;
+      remember(number);
       return;
     }
   }
@@ -175,5 +179,5 @@ void PackedLocation::reset() {
   Tables& t = tables();
   std::lock_guard<std::mutex> lock(t.mutex);
   t.reset();
-  t.generation.fetch_add(1, std::memory_order_release);
+  generation_.fetch_add(1, std::memory_order_release);
 }

@@ -5,6 +5,7 @@
 // (expression nodes and operands) keep theirs as a PackedLocation, in eight.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <ostream>
@@ -63,7 +64,18 @@ public:
   // The default Location.
   PackedLocation() = default;
   // Implicit, so that a constructor taking one also takes a Location.
-  PackedLocation(const Location& location);
+  PackedLocation(const Location& location) : throughLine_(location.throughLine) {
+    // Nodes are made token after token of one stretch: the segment the
+    // thread packed last nearly always fits.
+    const LastSegment& last = last_;
+    if (last.file == location.file && last.delta == location.throughLine - location.line &&
+        location.col < kColumnLimit &&
+        last.generation == generation_.load(std::memory_order_acquire)) {
+      colAndSegment_ = last.number << kColumnBits | location.col;
+      return;
+    }
+    pack(location);
+  }
 
   Location unpack() const;
 
@@ -73,6 +85,23 @@ public:
   static void reset();
 
 private:
+  static constexpr uint32_t kColumnBits = 18;
+  static constexpr uint32_t kColumnLimit = 1u << kColumnBits;
+  // The segment this thread packed last; generation UINT32_MAX: none yet.
+  struct LastSegment {
+    uint32_t file;
+    uint32_t delta;
+    uint32_t number;
+    uint32_t generation;
+  };
+
+  // Everything but the fast case above.
+  void pack(const Location& location);
+
+  static inline thread_local LastSegment last_{0, 0, 0, UINT32_MAX};
+  // Bumped by every reset, so that the threads' remembered segments go.
+  static inline std::atomic<uint32_t> generation_{0};
+
   uint32_t throughLine_ = 1; // for a whole position, its index in the second table
   uint32_t colAndSegment_ = 0; // the column in the low bits, the segment above
 };
