@@ -44,7 +44,9 @@ WordPtr WordMap::getUnpublished(std::string_view lexeme, uint32_t hash) {
   size_t i = shard.find(lexeme, hash);
   if (shard.slots[i].word)
     return shard.slots[i].word;
-  if (2 * (shard.words.size() + 1) > shard.slots.size()) {
+  // At most three quarters full: the stored hashes settle nearly every
+  // mismatch of a probe without reading its word.
+  if (4 * (shard.words.size() + 1) > 3 * shard.slots.size()) {
     shard.grow();
     i = shard.find(lexeme, hash);
   }

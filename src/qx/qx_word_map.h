@@ -124,7 +124,7 @@ private:
   struct Shard {
     std::mutex mutex;
     std::deque<Word> words;  // stable addresses
-    std::vector<Slot> slots; // a power of two in size, at most half full
+    std::vector<Slot> slots; // a power of two in size, at most three quarters full
     // The slot of the spelling, or the empty slot where it would go.
     size_t find(std::string_view lexeme, uint32_t hash) const;
     void grow();

@@ -211,19 +211,22 @@ private:
 // Bytes known while parsing (LEB128 values, for one).
 class RawData : public Data {
 public:
-  using const_iterator = std::vector<uint8_t>::const_iterator;
+  // Pool storage, as the values of an ExpressionData: a line of LEB128
+  // values is a few bytes, and such lines are many.
+  using Bytes = std::vector<uint8_t, PoolAllocator<uint8_t>>;
+  using const_iterator = Bytes::const_iterator;
 
   RawData() : Data(dkRAW) {}
   void addRaw(const uint8_t* bytes, size_t count) {
     // Raw bytes come a few at a time (a LEB128 value each): start with room
     // for several.
     if (mData.empty())
-      mData.reserve(32);
+      mData.reserve(16);
     mData.insert(mData.end(), bytes, bytes + count);
   }
   void addRaw(const std::vector<uint8_t>& bytes) { addRaw(bytes.data(), bytes.size()); }
 
-  const std::vector<uint8_t>& bytes() const { return mData; }
+  const Bytes& bytes() const { return mData; }
   const_iterator begin() const { return mData.cbegin(); }
   const_iterator end() const { return mData.cend(); }
   const_iterator cbegin() const { return mData.cbegin(); }
@@ -234,7 +237,7 @@ public:
   std::ostream& print(std::ostream& out, uint64_t offset) const override;
 
 private:
-  std::vector<uint8_t> mData;
+  Bytes mData;
 };
 
 // Consecutive machine commands of a text section.
