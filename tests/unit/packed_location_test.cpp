@@ -53,14 +53,17 @@ TEST(PackedLocation, BeyondTheSegmentTable) {
 
 // A reset between runs drops the thread's remembered stretches too: a
 // stretch numbered before the reset is not taken for whatever has its number
-// after it.
+// after it (here another thread's, made while this one still remembers its
+// own).
 TEST(PackedLocation, ResetForgetsEarlierStretches) {
-  const Location before(30, 4, 10, 2);
-  PackedLocation(before).unpack();
+  const Location mine(30, 4, 10, 2), theirs(8, 9, 3, 1);
   PackedLocation::reset();
-  const Location other(8, 9, 3, 1); // probably gets the number `before` had
-  expectSame(other, PackedLocation(other).unpack());
-  expectSame(before, PackedLocation(before).unpack());
+  PackedLocation(mine).unpack(); // the first stretch after the reset
+  PackedLocation::reset();
+  PackedLocation packedThere;
+  std::thread([&] { packedThere = PackedLocation(theirs); }).join(); // the first again
+  expectSame(mine, PackedLocation(mine).unpack());
+  expectSame(theirs, packedThere.unpack());
   expectSame(Location(), PackedLocation(Location()).unpack());
 }
 
