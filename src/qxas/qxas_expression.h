@@ -6,9 +6,10 @@
 // the node itself (made with MakeENode, in the small-object pool). The count
 // is not atomic, and nodes have no virtual functions (the kind tag tells
 // them apart): a source makes millions of them, and this, with positions
-// kept packed, keeps every node at 32 bytes in one block. A node may be referred to by several holders
-// while the calculator rewrites a tree; an Expression, the holder of one operand, is
-// owned exclusively (std::unique_ptr) by whatever carries the operand. Number
+// kept packed, keeps every node at 32 bytes in one block. A node may be
+// referred to by several holders while the calculator rewrites a tree; an
+// Expression, the holder of one operand, is owned exclusively
+// (std::unique_ptr) by whatever carries the operand. Number
 // nodes point at their data block without owning it: blocks live as long as
 // the section table.
 #pragma once
