@@ -1,4 +1,6 @@
+#include "assemble_run.h"
 #include "qx_location.h"
+#include "temp_files.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,28 @@ TEST(PackedLocation, ConcurrentPacking) {
   for (int t = 0; t < kThreads; ++t)
     for (uint32_t i = 0; i < kEach; ++i)
       expectSame(Location(i + 50, 10 + t * 1000 + i % 97, i, t), made[t][i].unpack());
+}
+
+// Messages of the calculation after layout name operands by their packed
+// positions: one past the widest packed column (kept whole), one inside an
+// included file, one after it.
+TEST(PackedLocation, MessagesOfAWholeRunNameTheirOperands) {
+  TempFiles files;
+  files.write("part.s", ".data\n.long (L1 - L2)\n");
+  const std::string wide(300000, ' ');
+  const std::string source = files.write(
+      "main.s", ".data\nL1: .byte 1\n.text\nL2: .byte 2\n.data\n.long " + wide +
+                    "(L1 - L2)\n.include \"" + files.dir() + "/part.s\"\n.long (L2 * 2)\n");
+  const RunResult run = AssembleRun(source, files.dir() + "/main.o");
+  EXPECT_EQ(run.errors, 3);
+  const std::string difference =
+      ": error: invalid operands (.data and .text sections) for infix operation "
+      "'<.data: 0x0>-<.text: 0x0>'\n";
+  EXPECT_EQ(run.messages,
+            source + ":6:300007" + difference + files.dir() + "/part.s:2:7" + difference +
+                source +
+                ":8:7: error: invalid operands (.text and *ABS* sections) for infix operation "
+                "'<.text: 0x0>*2'\n");
 }
 
 } // namespace
