@@ -179,5 +179,7 @@ void PackedLocation::reset() {
   Tables& t = tables();
   std::lock_guard<std::mutex> lock(t.mutex);
   t.reset();
-  generation_.fetch_add(1, std::memory_order_release);
+  // UINT32_MAX marks a thread that has packed nothing yet: never a generation.
+  if (generation_.fetch_add(1, std::memory_order_release) + 1 == UINT32_MAX)
+    generation_.fetch_add(1, std::memory_order_release);
 }
