@@ -79,6 +79,19 @@ public:
 
   Location unpack() const;
 
+  // The eight bytes as one word and back, for a form that stores positions
+  // compactly (relative to one another); the word means nothing else.
+  uint64_t bits() const { return uint64_t(throughLine_) << 32 | colAndSegment_; }
+  static PackedLocation fromBits(uint64_t bits) {
+    PackedLocation location;
+    location.throughLine_ = static_cast<uint32_t>(bits >> 32);
+    location.colAndSegment_ = static_cast<uint32_t>(bits);
+    return location;
+  }
+  // The low bits of the word that hold the column; the bits above them are
+  // the same for the positions of one line of one source.
+  static constexpr uint64_t kColumnMask = (uint64_t(1) << 18) - 1;
+
   // Forgets every segment and whole position packed so far. The same rule
   // as FileNameVector::truncate: only between runs, when no PackedLocation of
   // the finished runs is used any more.

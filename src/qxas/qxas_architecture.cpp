@@ -317,7 +317,8 @@ void Architecture::fillDataItem(Section* sec, const Data& item, SectionImage* se
     const auto& values = static_cast<const ExpressionData&>(item);
     const uint32_t width = values.width();
     for (const ExpressionData::Value& value : values) {
-      const Expression* expression = value.expression();
+      ExpressionPtr scratch;
+      const Expression* expression = value.operand(scratch);
       if (!expression) {
         writeValue(secImg, TruncateToSignificantBytes(value.constant(), width), width);
         continue;

@@ -27,8 +27,8 @@ ExpressionData::ExpressionData(uint32_t width) : Data(dkEXPRESSION), mWidth(widt
   assert(width != 0 && "invalid width");
 }
 
-// Pointers into the pool are 8-aligned: the two tag bits are free.
-static_assert(alignof(Expression) >= 4, "tag bits of a data value");
+// Pointers into the pool are 8-aligned: the three tag bits are free.
+static_assert(alignof(Expression) >= 8, "tag bits of a data value");
 static_assert(sizeof(ExpressionData::Value) == 8, "a data value grew");
 
 ExpressionData::Value ExpressionData::Value::of(int64_t constant, ConstantView view) {
@@ -46,6 +46,8 @@ void ExpressionData::Value::release() const {
     return;
   if (mBits & kWide)
     delete wide();
+  else if (PackedOperand* p = packed())
+    PackedOperand::destroy(p);
   else
     delete expression();
 }
@@ -61,6 +63,15 @@ void ExpressionData::addExpression(ExpressionPtr expression) {
   if (root->isNumber() && static_cast<const ENNode*>(root)->isPlainInteger()) {
     const auto* number = static_cast<const ENNode*>(root);
     addConstant(number->value(), number->view());
+    return;
+  }
+  if (PackedOperand* packed = PackedOperand::pack(*expression)) {
+    try {
+      exprs.push_back(Value::of(packed));
+    } catch (...) {
+      PackedOperand::destroy(packed);
+      throw;
+    }
     return;
   }
   exprs.push_back(Value::of(expression.get()));
@@ -82,7 +93,8 @@ void ExpressionData::addConstant(int64_t constant, ConstantView view) {
 std::ostream& ExpressionData::print(std::ostream& out, uint64_t offset) const {
   for (const Value& value : exprs) {
     printOffset(out, offset);
-    if (const Expression* expression = value.expression())
+    ExpressionPtr scratch;
+    if (const Expression* expression = value.operand(scratch))
       expression->print(out);
     else
       PrintConstantValue(out, value.constant(), value.view());

@@ -9,6 +9,7 @@
 #include "qx_pool.h"
 #include "qxas_arch_command.h"
 #include "qxas_expression.h"
+#include "qxas_packed_operand.h"
 #include "qxas_source_info.h"
 
 #include <cstdint>
@@ -61,16 +62,34 @@ using DataPtr = std::unique_ptr<Data>;
 // operand keeps its expression for the calculator.
 class ExpressionData : public Data {
 public:
-  // One value of the run: a plain integer, or an expression owned by the
-  // item. Eight bytes, as a data line has several and a source millions: the
-  // low bit tells a plain integer (its view in the next three bits, the
-  // number in the 60 above them) from a pointer, which is an expression, or
-  // (bit 1 set) a Constant of its own for a number too wide for 60 bits.
+  // One value of the run: a plain integer, or an operand owned by the item.
+  // Eight bytes, as a data line has several and a source millions: the low
+  // bit tells a plain integer (its view in the next three bits, the number
+  // in the 60 above them) from a pointer, which is an expression, (bit 1
+  // set) a Constant of its own for a number too wide for 60 bits, or (bit 2
+  // set) an operand kept packed.
   class Value {
   public:
-    // Null for a plain integer.
+    bool isConstant() const { return (mBits & kInline) != 0 || (mBits & kTagMask) == kWide; }
+    // The expression kept as one; null for a plain integer or a packed
+    // operand.
     Expression* expression() const {
       return (mBits & kTagMask) == 0 ? reinterpret_cast<Expression*>(mBits) : nullptr;
+    }
+    // The operand kept packed, or null.
+    PackedOperand* packed() const {
+      return (mBits & kTagMask) == kPacked ? reinterpret_cast<PackedOperand*>(mBits & ~kTagMask)
+                                           : nullptr;
+    }
+    // The operand of a value that is no plain integer: the expression kept,
+    // or a copy of the packed one unpacked into `scratch`. Null for a plain
+    // integer.
+    Expression* operand(ExpressionPtr& scratch) const {
+      if (Expression* kept = expression())
+        return kept;
+      if (PackedOperand* p = packed())
+        return p->open(scratch);
+      return nullptr;
     }
     // The plain integer; only for a value without an expression.
     int64_t constant() const {
@@ -93,11 +112,13 @@ public:
     };
     static constexpr uint64_t kInline = 1;
     static constexpr uint64_t kWide = 2;
-    static constexpr uint64_t kTagMask = kInline | kWide;
+    static constexpr uint64_t kPacked = 4;
+    static constexpr uint64_t kTagMask = kInline | kWide | kPacked;
     static constexpr int kValueShift = 4;
 
     // Owns what it points to; the item frees it.
     static Value of(Expression* expression) { return Value(reinterpret_cast<uint64_t>(expression)); }
+    static Value of(PackedOperand* packed) { return Value(reinterpret_cast<uint64_t>(packed) | kPacked); }
     static Value of(int64_t constant, ConstantView view);
     void release() const;
     const Constant* wide() const { return reinterpret_cast<const Constant*>(mBits & ~kTagMask); }
@@ -112,7 +133,7 @@ public:
   explicit ExpressionData(uint32_t width);
   ~ExpressionData() override;
   // An expression whose root is a plain integer of "*ABS*" is kept as that
-  // integer; any other is kept for the calculator.
+  // integer; any other is kept for the calculator, packed when it can be.
   void addExpression(ExpressionPtr expression);
   // A plain integer of "*ABS*" printed in `view`, known without an expression.
   void addConstant(int64_t value, ConstantView view);

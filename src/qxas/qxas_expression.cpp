@@ -132,7 +132,20 @@ NodeReaper& reaper() {
 
 } // namespace
 
+// How deep the operator nodes being destroyed on this thread are nested.
+// Most trees are a few levels deep: they are taken apart by plain recursion,
+// and only the levels beyond kDestroyDepth go through the reaper's list.
+static thread_local unsigned tDestroyDepth = 0;
+constexpr unsigned kDestroyDepth = 64;
+
 EONode::~EONode() {
+  if (tDestroyDepth < kDestroyDepth) {
+    ++tDestroyDepth;
+    left_.reset();
+    right_.reset();
+    --tDestroyDepth;
+    return;
+  }
   NodeReaper& r = reaper();
   if (left_ && left_->isOperator())
     r.pending.push_back(std::move(left_));

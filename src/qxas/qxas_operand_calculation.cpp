@@ -6,6 +6,7 @@
 #include "qxas_data.h"
 #include "qxas_expression.h"
 #include "qxas_expression_calculator.h"
+#include "qxas_packed_operand.h"
 #include "qxas_section.h"
 #include "qxas_symbol.h"
 
@@ -29,8 +30,10 @@ public:
   }
   // An operand to calculate for section, or (with no section) one that must
   // come out a plain number.
-  void add(Expression* expression, Section* section) {
-    jobs_[tail_ % kSize] = Job{expression, section};
+  // With `packed`, the expression is a copy unpacked from it, given back
+  // once calculated.
+  void add(Expression* expression, Section* section, PackedOperand* packed) {
+    jobs_[tail_ % kSize] = Job{expression, section, packed};
     ++tail_;
     // The newest job gets level 0, each one kSpacing places older the next
     // level.
@@ -52,6 +55,7 @@ private:
   struct Job {
     Expression* expression;
     Section* section;
+    PackedOperand* packed;
   };
   // Enough levels for a reference two operators deep; two jobs between
   // levels give each fetch the time of two calculations.
@@ -65,6 +69,8 @@ private:
       calculator_.calculate(job.expression, job.section, true);
     else
       AbsoluteExpression(abs_, symtab_, messageList_, job.expression, false, nullptr, nullptr);
+    if (job.packed)
+      job.packed->close(ExpressionPtr(job.expression));
   }
 
   Section* abs_;
@@ -126,9 +132,16 @@ template <class F> void OperandCalculation::forEachOperand(const Unit& unit, F&&
     switch (item.kind()) {
     case dkEXPRESSION: {
       const auto values = part(static_cast<const ExpressionData&>(item), unit);
-      for (auto value = values.first; value < values.second; ++value)
-        if (Expression* expression = value->expression())
+      for (auto value = values.first; value < values.second; ++value) {
+        if (Expression* expression = value->expression()) {
           f(Operand{expression, unit.section});
+        } else if (PackedOperand* packed = value->packed()) {
+          ExpressionPtr scratch;
+          Expression* expression = packed->open(scratch);
+          // f owns the copy from here.
+          f(Operand{expression, unit.section, scratch.release() ? packed : nullptr});
+        }
+      }
       break;
     }
     case dkFILLER:
@@ -232,7 +245,7 @@ void OperandCalculation::runInOrder(const std::vector<Unit>& units) {
   CalculationQueue queue(absSection_, symtab_, messageList_);
   for (const Unit& unit : units)
     forEachOperand(unit, [&](const Operand& operand) {
-      queue.add(operand.expression, operand.section);
+      queue.add(operand.expression, operand.section, operand.packed);
       ++lastRun_.operands;
     });
   queue.flush();
@@ -305,10 +318,16 @@ void OperandCalculation::calculateAlone(ExpressionCalculator& calculator, Messag
     outcome.left.push_back(left);
     return;
   }
+  finish(operand);
   if (!messages.empty()) {
     outcome.messages.emplace_back(place, std::move(messages));
     messages = MessageList();
   }
+}
+
+void OperandCalculation::finish(const Operand& operand) {
+  if (operand.packed)
+    operand.packed->close(ExpressionPtr(operand.expression));
 }
 
 void OperandCalculation::runShared(const std::vector<Unit>& units, unsigned threads) {
@@ -373,6 +392,7 @@ void OperandCalculation::runShared(const std::vector<Unit>& units, unsigned thre
     else
       AbsoluteExpression(absSection_, symtab_, &messages, operand.expression, false, nullptr,
                          nullptr);
+    finish(operand);
     if (!messages.empty()) {
       filed.emplace_back(left.place, std::move(messages));
       messages = MessageList();

@@ -22,6 +22,7 @@
 
 class DataBlock;
 class Expression;
+class PackedOperand;
 class Section;
 class Sectab;
 class Symtab;
@@ -68,11 +69,15 @@ private:
     size_t weight = 0;          // operands at most, about
   };
   static constexpr size_t kWholeItem = ~size_t(0);
-  // An operand: null section for one that must be absolute.
+  // An operand: null section for one that must be absolute. With `packed`,
+  // expression is a copy unpacked from it, which the calculation owns and
+  // gives back (finish) once the operand is calculated.
   struct Operand {
     Expression* expression;
     Section* section;
+    PackedOperand* packed = nullptr;
   };
+  static void finish(const Operand& operand);
   // An operand's place in the order: its unit, then its rank there.
   struct Place {
     size_t unit;

@@ -49,17 +49,24 @@ TEST_F(ItemPrint, ValuesOfEveryRangeComeBackWhole) {
   item.addExpression(expr(num(INT64_MIN, cvHEXADECIMAL)));
   ASSERT_EQ(item.count(), 2 * std::size(cases) + 1);
   auto value = item.begin();
+  ExpressionPtr scratch;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    EXPECT_EQ(value->expression(), nullptr);
+    EXPECT_TRUE(value->isConstant());
+    EXPECT_EQ(value->operand(scratch), nullptr);
     EXPECT_EQ(value->constant(), c.value);
     EXPECT_EQ(value->view(), c.view);
     ++value;
-    ASSERT_NE(value->expression(), nullptr);
-    EXPECT_EQ(value->expression()->asString(), "x");
+    EXPECT_FALSE(value->isConstant());
+    // Kept packed: the operand comes back as a copy.
+    EXPECT_NE(value->packed(), nullptr);
+    const Expression* operand = value->operand(scratch);
+    ASSERT_NE(operand, nullptr);
+    EXPECT_EQ(operand, scratch.get());
+    EXPECT_EQ(operand->asString(), "x");
     ++value;
   }
-  EXPECT_EQ(value->expression(), nullptr);
+  EXPECT_TRUE(value->isConstant());
   EXPECT_EQ(value->constant(), INT64_MIN);
   EXPECT_EQ(value->view(), cvHEXADECIMAL);
 }
