@@ -8,6 +8,12 @@ int main(int argc, char** argv) {
   // fast bins off, glibc no longer consolidates them over and over whenever a
   // large table grows.
   mallopt(M_MXFAST, 0);
+  // Tables that grow by doubling (symbols, words, items of a block, images)
+  // leave their old storage behind at every step. glibc raises its mmap
+  // threshold to the size of each large block freed, so that those steps
+  // would come from the heap and stay in the process; a fixed threshold
+  // keeps every large block mapped on its own and gives it back when freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   Options options;
   int status = ParseCommandLine(argc, argv, options);
   if (status >= 0)

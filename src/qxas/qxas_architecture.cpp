@@ -317,16 +317,24 @@ void Architecture::fillDataItem(Section* sec, const Data& item, SectionImage* se
     const auto& values = static_cast<const ExpressionData&>(item);
     const uint32_t width = values.width();
     for (const ExpressionData::Value& value : values) {
-      ExpressionPtr scratch;
-      const Expression* expression = value.operand(scratch);
-      if (!expression) {
+      if (value.isConstant()) {
         writeValue(secImg, TruncateToSignificantBytes(value.constant(), width), width);
         continue;
       }
-      writeValue(secImg, AdjustValue(expression, width, symtab), width);
+      // A packed operand, calculated, is nearly always a number or a symbol:
+      // read in place, without unpacking a copy.
+      PackedOperand::Leaf leaf;
+      ExpressionPtr scratch;
+      const ENode* root = value.packed() ? value.packed()->leafRoot(leaf) : nullptr;
+      if (!root) {
+        const Expression* expression = value.operand(scratch);
+        QX_ASSERT(expression->isCalculated(), "expression is not calculated");
+        root = expression->eNode().get();
+      }
+      writeValue(secImg, TruncateToSignificantBytes(getRootResult(*root, width), width), width);
       // The field starts where the value was just written.
       const uint32_t offset = static_cast<uint32_t>(secImg->tellp() - width);
-      addRelocationEntry(sec, offset, expression, width, symtab, reltab);
+      addRelocationEntry(sec, offset, *root, width, symtab, reltab);
     }
     break;
   }
@@ -392,9 +400,15 @@ RellocationType Architecture::getRelocationType(uint32_t width) const {
 void Architecture::addRelocationEntry(Section* section, uint32_t offset,
                                       const Expression* expression, uint32_t width, Symtab* symtab,
                                       Reltab* reltab) {
-  QX_ASSERT(section != nullptr && expression != nullptr && reltab != nullptr, "null pointer");
+  QX_ASSERT(expression != nullptr, "null pointer");
+  addRelocationEntry(section, offset, *expression->eNode(), width, symtab, reltab);
+}
+
+void Architecture::addRelocationEntry(Section* section, uint32_t offset, const ENode& node,
+                                      uint32_t width, Symtab* symtab, Reltab* reltab) {
+  QX_ASSERT(section != nullptr && reltab != nullptr, "null pointer");
   const RellocationType type = getRelocationType(width);
-  const ENode* root = expression->eNode().get();
+  const ENode* root = &node;
   if (root->isNumber()) {
     const Section* target = static_cast<const ENNode*>(root)->getSection();
     if (target->isAbs())

@@ -23,6 +23,7 @@ class Section;
 class SectionImage;
 class DataBlock;
 class Data;
+class ENode;
 class Expression;
 
 class Architecture {
@@ -83,6 +84,9 @@ public:
   // holds the addend.
   void addRelocationEntry(Section* section, uint32_t offset, const Expression* expression,
                           uint32_t width, Symtab* symtab, Reltab* reltab);
+  // The same from the root of the calculated expression.
+  void addRelocationEntry(Section* section, uint32_t offset, const ENode& root, uint32_t width,
+                          Symtab* symtab, Reltab* reltab);
 
   // Fills every table through the virtual init* operations, commands first.
   void init();

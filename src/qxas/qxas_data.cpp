@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <iomanip>
 
 namespace {
@@ -23,9 +24,12 @@ std::ostream& restoreOffsetMode(std::ostream& out) {
 
 // ExpressionData
 
-ExpressionData::ExpressionData(uint32_t width) : Data(dkEXPRESSION), mWidth(width) {
-  assert(width != 0 && "invalid width");
+ExpressionData::ExpressionData(uint32_t width)
+    : Data(dkEXPRESSION), mWidth(static_cast<uint8_t>(width)) {
+  assert(width != 0 && width <= UINT8_MAX && "invalid width");
 }
+
+static_assert(sizeof(ExpressionData) == 24, "an item of values grew");
 
 // Pointers into the pool are 8-aligned: the three tag bits are free.
 static_assert(alignof(Expression) >= 8, "tag bits of a data value");
@@ -53,8 +57,39 @@ void ExpressionData::Value::release() const {
 }
 
 ExpressionData::~ExpressionData() {
-  for (const Value& value : exprs)
+  for (const Value& value : *this)
     value.release();
+  if (mCount > 1)
+    SmallPool::deallocate(mStorage.heap, capacityFor(mCount) * sizeof(Value));
+}
+
+size_t ExpressionData::capacityFor(size_t count) {
+  if (count <= 2)
+    return count;
+  // 3, 4, 6, 8, 12, 16, ...: each a power of two or three quarters of one.
+  size_t power = 4;
+  while (power < count)
+    power *= 2;
+  return count <= power / 4 * 3 ? power / 4 * 3 : power;
+}
+
+void ExpressionData::push(Value value) {
+  if (mCount == 0) {
+    mStorage.single = value;
+    mCount = 1;
+    return;
+  }
+  assert(mCount < UINT32_MAX && "too many values in one item");
+  const size_t capacity = mCount == 1 ? 1 : capacityFor(mCount);
+  if (mCount == capacity) {
+    const size_t grown = capacityFor(mCount + 1);
+    auto* storage = static_cast<Value*>(SmallPool::allocate(grown * sizeof(Value)));
+    std::memcpy(static_cast<void*>(storage), values(), mCount * sizeof(Value));
+    if (mCount > 1)
+      SmallPool::deallocate(mStorage.heap, capacity * sizeof(Value));
+    mStorage.heap = storage;
+  }
+  mStorage.heap[mCount++] = value;
 }
 
 void ExpressionData::addExpression(ExpressionPtr expression) {
@@ -67,14 +102,14 @@ void ExpressionData::addExpression(ExpressionPtr expression) {
   }
   if (PackedOperand* packed = PackedOperand::pack(*expression)) {
     try {
-      exprs.push_back(Value::of(packed));
+      push(Value::of(packed));
     } catch (...) {
       PackedOperand::destroy(packed);
       throw;
     }
     return;
   }
-  exprs.push_back(Value::of(expression.get()));
+  push(Value::of(expression.get()));
   expression.release();
 }
 
@@ -83,7 +118,7 @@ void ExpressionData::addConstant(int64_t constant, ConstantView view) {
   // Made before the push, which may fail, so that nothing leaks.
   const Value value = Value::of(constant, view);
   try {
-    exprs.push_back(value);
+    push(value);
   } catch (...) {
     value.release();
     throw;
@@ -91,7 +126,7 @@ void ExpressionData::addConstant(int64_t constant, ConstantView view) {
 }
 
 std::ostream& ExpressionData::print(std::ostream& out, uint64_t offset) const {
-  for (const Value& value : exprs) {
+  for (const Value& value : *this) {
     printOffset(out, offset);
     ExpressionPtr scratch;
     if (const Expression* expression = value.operand(scratch))

@@ -126,9 +126,7 @@ public:
     explicit Value(uint64_t bits) : mBits(bits) {}
     uint64_t mBits;
   };
-  // Pool storage: a data line's values are a few, and items are many.
-  using Values = std::vector<Value, PoolAllocator<Value>>;
-  using const_iterator = Values::const_iterator;
+  using const_iterator = const Value*;
 
   explicit ExpressionData(uint32_t width);
   ~ExpressionData() override;
@@ -139,19 +137,32 @@ public:
   void addConstant(int64_t value, ConstantView view);
 
   uint32_t width() const { return mWidth; }
-  size_t count() const { return exprs.size(); }
-  const_iterator begin() const { return exprs.cbegin(); }
-  const_iterator end() const { return exprs.cend(); }
-  const_iterator cbegin() const { return exprs.cbegin(); }
-  const_iterator cend() const { return exprs.cend(); }
+  size_t count() const { return mCount; }
+  const_iterator begin() const { return values(); }
+  const_iterator end() const { return values() + mCount; }
+  const_iterator cbegin() const { return begin(); }
+  const_iterator cend() const { return end(); }
 
-  uint64_t size() const override { return uint64_t(mWidth) * exprs.size(); }
+  uint64_t size() const override { return uint64_t(mWidth) * mCount; }
   // One line per value: offset, expression.
   std::ostream& print(std::ostream& out, uint64_t offset) const override;
 
 private:
-  uint32_t mWidth; // bytes per value
-  Values exprs;    // each an expression, or the plain integer that stands for one
+  // The values: the only one inside the item, two or more in a pool block
+  // of capacityFor(mCount) values. Most items hold one to four values, and
+  // a source has hundreds of thousands of items: the item takes 24 bytes,
+  // and its values no more than a third beyond what they need.
+  static size_t capacityFor(size_t count);
+  const Value* values() const { return mCount <= 1 ? &mStorage.single : mStorage.heap; }
+  void push(Value value);
+
+  uint8_t mWidth;      // bytes per value
+  uint32_t mCount = 0; // each an expression, or the plain integer that stands for one
+  union Storage {
+    Storage() : heap(nullptr) {}
+    Value single;
+    Value* heap;
+  } mStorage;
 };
 
 // Strings whose characters take mWidth bytes each (.ascii, .string16, ...).

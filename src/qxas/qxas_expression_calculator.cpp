@@ -1026,7 +1026,11 @@ int64_t getResult(const Expression* expression, uint32_t width, const Symtab* /*
   if (!expression)
     return 0;
   assert(expression->isCalculated() && "expression is not calculated");
-  const ENode* root = expression->eNode().get();
+  return getRootResult(*expression->eNode(), width);
+}
+
+int64_t getRootResult(const ENode& node, uint32_t width) {
+  const ENode* root = &node;
   if (root->isNumber()) {
     const ENNode* number = static_cast<const ENNode*>(root);
     if (number->isRealNumber() && width == 4) {

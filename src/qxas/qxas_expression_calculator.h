@@ -216,6 +216,8 @@ bool AbsoluteExpression(Section* absSection, Symtab* symtab, MessageList* messag
 // section-relative number as its offset in the (formed) section, a symbol
 // node as its addend. An absent expression gives 0.
 int64_t getResult(const Expression* expression, uint32_t width, const Symtab* symtab);
+// The same for the root of a calculated expression.
+int64_t getRootResult(const ENode& root, uint32_t width);
 
 // getResult cut to the bytes a field of `width` holds.
 int64_t AdjustValue(const Expression* expression, uint32_t width, const Symtab* symtab);

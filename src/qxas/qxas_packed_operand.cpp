@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 // The block: byte 0 its capacity in units of 8 bytes, byte 1 the operand's
 // flags, then either the operand's position (8 bytes) and its nodes in
@@ -81,13 +83,17 @@ public:
     return ok_;
   }
 
+  // Each works on a copy of the position: a store through a byte pointer
+  // could change any member, so at_ itself would be reloaded byte by byte.
   void byte(uint8_t value) { *at_++ = value; }
   void varint(uint64_t value) {
+    uint8_t* at = at_;
     while (value >= 0x80) {
-      *at_++ = static_cast<uint8_t>(value | 0x80);
+      *at++ = static_cast<uint8_t>(value | 0x80);
       value >>= 7;
     }
-    *at_++ = static_cast<uint8_t>(value);
+    *at++ = static_cast<uint8_t>(value);
+    at_ = at;
   }
   void word(uint64_t value) {
     std::memcpy(at_, &value, 8);
@@ -99,8 +105,10 @@ public:
       ok_ = false;
       return;
     }
+    uint8_t* at = at_;
     for (size_t i = 0; i < kPointerBytes; ++i)
-      *at_++ = static_cast<uint8_t>(value >> (8 * i));
+      at[i] = static_cast<uint8_t>(value >> (8 * i));
+    at_ = at + kPointerBytes;
   }
   void fail() { ok_ = false; }
 
@@ -116,13 +124,16 @@ public:
   explicit Reader(const uint8_t* at) : at_(at) {}
   uint8_t byte() { return *at_++; }
   uint64_t varint() {
+    const uint8_t* at = at_;
     uint64_t value = 0;
     for (int shift = 0;; shift += 7) {
-      const uint8_t b = *at_++;
+      const uint8_t b = *at++;
       value |= static_cast<uint64_t>(b & 0x7F) << shift;
       if (!(b & 0x80))
-        return value;
+        break;
     }
+    at_ = at;
+    return value;
   }
   uint64_t word() {
     uint64_t value;
@@ -131,9 +142,11 @@ public:
     return value;
   }
   void* pointer() {
+    const uint8_t* at = at_;
     uint64_t value = 0;
     for (size_t i = 0; i < kPointerBytes; ++i)
-      value |= static_cast<uint64_t>(*at_++) << (8 * i);
+      value |= static_cast<uint64_t>(at[i]) << (8 * i);
+    at_ = at + kPointerBytes;
     return reinterpret_cast<void*>(static_cast<uintptr_t>(value));
   }
 
@@ -318,6 +331,37 @@ Expression* PackedOperand::open(ExpressionPtr& scratch) const {
   scratch->setIsCalculated((flags & kCalculated) != 0);
   scratch->setIsFailed((flags & kFailed) != 0);
   return scratch.get();
+}
+
+static_assert(std::is_trivially_destructible_v<ENNode> && std::is_trivially_destructible_v<ESNode>,
+              "a root read in place is never destroyed");
+
+const ENode* PackedOperand::leafRoot(Leaf& leaf) const {
+  const uint8_t* bytes = bytesOf(this);
+  if ((bytes[1] & (kWhole | kCalculated)) != kCalculated)
+    return nullptr;
+  Reader in(bytes + 2);
+  Context context{in.word()};
+  const uint8_t tag = in.byte();
+  const PackedLocation location = readPosition(in, tag, context);
+  switch (tag & kKindMask) {
+  case kKindNumber: {
+    const auto view = static_cast<ConstantView>((tag >> kViewShift) & kViewMask);
+    const int64_t value = unzigzag(in.varint());
+    auto* block = static_cast<DataBlock*>(in.pointer());
+    return ::new (leaf.bytes) ENNode(location, value, view, block);
+  }
+  case kKindSymbol: {
+    const auto name = static_cast<WordPtr>(in.pointer());
+    const uint64_t valueIndex = in.varint();
+    auto* symbol = ::new (leaf.bytes) ESNode(location, name, valueIndex);
+    if (tag & kHasOffset)
+      symbol->setOffset(unzigzag(in.varint()));
+    return symbol;
+  }
+  default:
+    return nullptr;
+  }
 }
 
 void PackedOperand::close(ExpressionPtr scratch) {

@@ -36,6 +36,17 @@ public:
   // block when it fits, else kept whole here. Null does nothing.
   void close(ExpressionPtr scratch);
 
+  // Room for the root of an operand, read in place.
+  struct Leaf {
+    alignas(ENNode) alignas(ESNode) unsigned char bytes[sizeof(ENNode) > sizeof(ESNode)
+                                                            ? sizeof(ENNode)
+                                                            : sizeof(ESNode)];
+  };
+  // The root of a calculated operand that is a number or a symbol, made in
+  // `leaf` without allocating (what the image fillers read); valid while
+  // `leaf` is. Null for any other operand, or one kept whole.
+  const ENode* leafRoot(Leaf& leaf) const;
+
   // Whether the block keeps its expression whole.
   bool isWhole() const;
   // Bytes the block takes in the pool.

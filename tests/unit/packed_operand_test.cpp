@@ -203,4 +203,54 @@ TEST_F(Packing, ClosingPacksInPlaceOrKeepsTheExpressionWhole) {
   PackedOperand::destroy(nullptr);
 }
 
+// The image fillers read the root of a calculated operand in place: the same
+// node as unpacking gives, and nothing for an operand still to calculate, an
+// operator at the root, or an expression kept whole.
+TEST_F(Packing, ACalculatedLeafIsReadInPlace) {
+  struct Case {
+    const char* what;
+    ExpressionPtr expression;
+    bool calculated;
+    bool leaf;
+  };
+  Case cases[] = {
+      {"a section offset on another line",
+       std::make_unique<Expression>(
+           at(), MakeENode<ENNode>(line(77, 70, 3), -123456789, cvHEXADECIMAL,
+                                   data->currentDataBlock())),
+       true, true},
+      {"a symbol with its addend", std::make_unique<Expression>(at(), sym("u", -9)), true, true},
+      {"a symbol not calculated yet", std::make_unique<Expression>(at(), sym("u", 4)), false,
+       false},
+      {"an operator", std::make_unique<Expression>(at(), op('-', sym("a"), sym("b"))), true,
+       false},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.expression->setIsCalculated(c.calculated);
+    PackedOperand* packed = PackedOperand::pack(*c.expression);
+    ASSERT_NE(packed, nullptr);
+    PackedOperand::Leaf leaf;
+    const ENode* root = packed->leafRoot(leaf);
+    EXPECT_EQ(root != nullptr, c.leaf);
+    if (root) {
+      EXPECT_EQ(dump(*root), dump(*c.expression->eNode()));
+    }
+    PackedOperand::destroy(packed);
+  }
+  // Kept whole: read through open() instead.
+  Expression original(at(), sym("v"));
+  PackedOperand* packed = PackedOperand::pack(original);
+  ASSERT_NE(packed, nullptr);
+  ExpressionPtr scratch;
+  packed->open(scratch);
+  ENodePtr shared = scratch->eNode();
+  scratch->setIsCalculated(true);
+  packed->close(std::move(scratch));
+  ASSERT_TRUE(packed->isWhole());
+  PackedOperand::Leaf leaf;
+  EXPECT_EQ(packed->leafRoot(leaf), nullptr);
+  PackedOperand::destroy(packed);
+}
+
 } // namespace
