@@ -7,9 +7,15 @@ Buffer::Buffer(size_t size) { init(mSysEncoding, size); }
 
 Buffer::Buffer(Encoding encoding, size_t size) { init(encoding, size); }
 
+Buffer::Buffer(Buffer& owner, size_t from)
+    : mData(owner.mData.get(), FreeStorage{false}), mSize(owner.mSize),
+      mWIdx(std::min(from, owner.mSize)), mEIdx(mWIdx), mEncoding(owner.mEncoding) {}
+
 void Buffer::init(Encoding encoding, size_t size) {
-  // The old storage goes back first, so a reset never holds both.
+  // The old storage goes back first, so a reset never holds both; a
+  // window's storage is its owner's, and a reset one gets storage of its own.
   mData.reset();
+  mData.get_deleter().owned = true;
   mSize = 0;
   if (size != 0) {
     mData.reset(static_cast<uint8_t*>(std::calloc(size, 1)));

@@ -24,6 +24,11 @@ public:
   // Capacity `size`, zero-filled, in the host byte order.
   explicit Buffer(size_t size);
   Buffer(Encoding encoding, size_t size);
+  // A window on the storage of `owner`, which must outlive it: same
+  // capacity and byte order, nothing written yet, the write position at
+  // `from`. Several windows may write disjoint ranges of one buffer on
+  // different threads; the owner's end of data does not follow them.
+  Buffer(Buffer& owner, size_t from);
 
   // New zero-filled storage of `size` bytes (0: the current capacity), same
   // byte order, all positions 0.
@@ -132,7 +137,13 @@ private:
   }
 
   struct FreeStorage {
-    void operator()(uint8_t* p) const noexcept { std::free(p); }
+    FreeStorage() noexcept : owned(true) {}
+    explicit FreeStorage(bool own) noexcept : owned(own) {}
+    bool owned; // false for a window
+    void operator()(uint8_t* p) const noexcept {
+      if (owned)
+        std::free(p);
+    }
   };
 
   // Kept by every operation: mRIdx <= capacity, mWIdx <= mEIdx <= capacity.

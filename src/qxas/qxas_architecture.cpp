@@ -172,12 +172,19 @@ void Architecture::initRegisterTable() {}
 void Architecture::fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab, Symtab* symtab,
                                          Reltab* reltab) {
   QX_ASSERT(sectab != nullptr && secImgtab != nullptr && reltab != nullptr, "null pointer");
+  // A run of whole blocks of one section, filled by one thread: a large
+  // section is cut into several, each written through a window on the
+  // section's image.
   struct Fill {
     Section* section;
     SectionImage* image;
-    Reltab relocations; // of this section alone, while the images are filled
+    BlockRange blocks;
+    uint64_t from, to; // the bytes of the image the blocks take
+    std::unique_ptr<SectionImage> window;
+    Reltab relocations; // of these blocks alone, while the images are filled
   };
   std::vector<Fill> fills;
+  std::vector<std::pair<Section*, SectionImage*>> images;
   size_t bytes = 0;
   for (Sectab::const_iterator it = sectab->cbegin(); it != sectab->cend(); ++it) {
     Section& sec = *it;
@@ -193,37 +200,71 @@ void Architecture::fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab,
     const uint32_t size = static_cast<uint32_t>(sec.size());
     std::shared_ptr<SectionImage> image =
         secImgtab->add(sec.name(), sec.type(), sec.flags(), mEncoding, size);
-    fills.push_back(Fill{&sec, image.get(), Reltab()});
+    images.emplace_back(&sec, image.get());
     bytes += size;
   }
-  // Each image is filled by one thread; nothing but the symbols' referenced
-  // marks is shared. The relocations then join the table in section order,
-  // as filling the sections one after the other would have added them.
-  auto fill = [&](Fill& f, Reltab* relocations) {
+  auto fill = [&](Fill& f, SectionImage* image, Reltab* relocations) {
     if (f.section->isText())
-      fillTextSectionImage(f.section, f.image, symtab, relocations);
+      fillTextBlocks(f.section, f.blocks, image, symtab, relocations);
     else
-      fillDataSectionImage(f.section, f.image, symtab, relocations);
-    QX_ASSERT(f.image->getDataSize() == f.section->size(),
-              "section image does not match the section size");
+      fillDataBlocks(f.section, f.blocks, image, symtab, relocations);
+    QX_ASSERT(image->getDataSize() == f.to, "section image does not match the section size");
   };
-  if (fills.size() < 2 || bytes < fillConfig().minBytes) {
-    for (Fill& f : fills)
-      fill(f, reltab);
+  if (bytes < fillConfig().minBytes) {
+    for (const auto& entry : images) {
+      Fill f{entry.first, entry.second, {entry.first->begin(), entry.first->end()},
+             0, entry.first->size(), nullptr, Reltab()};
+      fill(f, f.image, reltab);
+    }
     return;
   }
-  const unsigned threads = fillConfig().threads ? fillConfig().threads : ProcessorThreads(8);
-  // The largest images first, so that the last one to start is a small one.
+  const unsigned threads = fillConfig().threads ? fillConfig().threads : ProcessorThreads(16);
+  // Parts of about an eighth of what each thread fills, so that they even
+  // out; nothing smaller than partBytes.
+  const uint64_t part = std::max<uint64_t>(fillConfig().partBytes, bytes / (8 * threads));
+  for (const auto& entry : images) {
+    Section* section = entry.first;
+    Section::const_iterator first = section->begin();
+    uint64_t from = 0;
+    for (auto block = section->begin(); block != section->end();) {
+      const uint64_t to = block->offset() + block->size();
+      ++block;
+      if (to - from >= part || block == section->end()) {
+        fills.push_back(Fill{section, entry.second, {first, block}, from, to, nullptr, Reltab()});
+        first = block;
+        from = to;
+      }
+    }
+    if (fills.empty() || fills.back().section != section) // no blocks: nothing to write
+      fills.push_back(Fill{section, entry.second, {first, first}, 0, 0, nullptr, Reltab()});
+  }
+  // Each part is filled by one thread, into bytes of its own; nothing but
+  // the symbols' referenced marks is shared. The relocations then join the
+  // table in section order, as filling the sections one after the other
+  // would have added them. The largest parts first, so that the last one to
+  // start is a small one.
   std::vector<size_t> order(fills.size());
   for (size_t i = 0; i < order.size(); ++i)
     order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return fills[a].section->size() > fills[b].section->size();
+    return fills[a].to - fills[a].from > fills[b].to - fills[b].from;
   });
-  ParallelFor(order.size(), threads,
-              [&](size_t i) { fill(fills[order[i]], &fills[order[i]].relocations); });
   for (Fill& f : fills)
+    f.window = std::make_unique<SectionImage>(*f.image, f.from);
+  ParallelFor(order.size(), threads, [&](size_t i) {
+    Fill& f = fills[order[i]];
+    fill(f, f.window.get(), &f.relocations);
+  });
+  for (Fill& f : fills) {
+    f.window.reset();
+    // The last part of a section ends where the section does.
+    if (f.to == f.section->size())
+      f.image->setDataSize(f.to);
     reltab->append(std::move(f.relocations));
+  }
+  for (const auto& entry : images)
+    QX_ASSERT(entry.second->getDataSize() == entry.first->size(),
+              "section image does not match the section size");
 }
 
 Architecture::FillConfig& Architecture::fillConfig() {
@@ -231,12 +272,13 @@ Architecture::FillConfig& Architecture::fillConfig() {
   return config;
 }
 
-void Architecture::fillTextSectionImage(Section*, SectionImage*, Symtab*, Reltab*) {}
+void Architecture::fillTextBlocks(Section*, BlockRange, SectionImage*, Symtab*, Reltab*) {}
 
-void Architecture::fillDataSectionImage(Section* sec, SectionImage* secImg, Symtab* symtab,
-                                        Reltab* reltab) {
+void Architecture::fillDataBlocks(Section* sec, BlockRange blocks, SectionImage* secImg,
+                                  Symtab* symtab, Reltab* reltab) {
   QX_ASSERT(sec != nullptr && secImg != nullptr, "null pointer");
-  for (const DataBlock& block : *sec) {
+  for (auto next = blocks.first; next != blocks.last; ++next) {
+    const DataBlock& block = *next;
     skipSectionBytesForAlignment(&block, secImg);
     for (const DataPtr& item : block)
       fillDataItem(sec, *item, secImg, symtab, reltab);

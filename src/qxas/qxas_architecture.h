@@ -8,6 +8,7 @@
 #include "qx_word_map.h"
 #include "qxas_instruction.h"
 #include "qxas_relocation.h"
+#include "qxas_section.h"
 #include "qxas_type.h"
 
 #include <cstdint>
@@ -46,8 +47,10 @@ public:
                                      Reltab* reltab);
   struct FillConfig {
     size_t minBytes = size_t(1) << 20; // fewer bytes in all are filled on the calling thread
-    // Threads in all, the calling one included; 0: one per processor, at most 8.
+    // Threads in all, the calling one included; 0: one per processor, at most 16.
     unsigned threads = 0;
+    // A section is filled in parts of whole blocks of at least this many bytes.
+    uint64_t partBytes = uint64_t(64) << 10;
   };
   static FillConfig& fillConfig();
 
@@ -59,12 +62,17 @@ protected:
   virtual void initRegisterTable();
 
 public:
-  // Encodes the commands of a text section; the base target has none to encode.
-  virtual void fillTextSectionImage(Section* sec, SectionImage* secImg, Symtab* symtab,
-                                    Reltab* reltab);
-  // Writes every section that is neither text nor bss.
-  virtual void fillDataSectionImage(Section* sec, SectionImage* secImg, Symtab* symtab,
-                                    Reltab* reltab);
+  // Blocks [first, last) of one section, in order.
+  struct BlockRange {
+    Section::const_iterator first, last;
+  };
+  // Encodes the commands of blocks of a text section, from the image's write
+  // position; the base target has none to encode.
+  virtual void fillTextBlocks(Section* sec, BlockRange blocks, SectionImage* secImg,
+                              Symtab* symtab, Reltab* reltab);
+  // Writes blocks of a section that is neither text nor bss.
+  virtual void fillDataBlocks(Section* sec, BlockRange blocks, SectionImage* secImg,
+                              Symtab* symtab, Reltab* reltab);
 
   // Writes the padding in front of block `db`: byteCountForAlignment() bytes,
   // each the low byte of the block's fill value, or 0 without one.

@@ -220,10 +220,11 @@ uint32_t valueField(const J6ArchCommandVArgument& value) {
 
 } // namespace
 
-void J6Architecture::fillTextSectionImage(Section* sec, SectionImage* secImg, Symtab* symtab,
-                                          Reltab* reltab) {
+void J6Architecture::fillTextBlocks(Section* sec, BlockRange blocks, SectionImage* secImg,
+                                    Symtab* symtab, Reltab* reltab) {
   const WordPtr complete = mComplete;
-  for (const DataBlock& block : *sec) {
+  for (auto next = blocks.first; next != blocks.last; ++next) {
+    const DataBlock& block = *next;
     skipSectionBytesForAlignment(&block, secImg);
     for (const DataPtr& item : block) {
       if (item->kind() != dkCOMMAND) {

@@ -117,9 +117,9 @@ protected:
   void initRegisterTable() override;
 
 public:
-  // Encodes the commands of a text section into its image.
-  void fillTextSectionImage(Section* sec, SectionImage* secImg, Symtab* symtab,
-                            Reltab* reltab) override;
+  // Encodes the commands of blocks of a text section into its image.
+  void fillTextBlocks(Section* sec, BlockRange blocks, SectionImage* secImg, Symtab* symtab,
+                      Reltab* reltab) override;
 
 private:
   uint32_t mSwitchboardSpace;

@@ -199,7 +199,7 @@ void OperandCalculation::cutBlock(const DataBlock& block, Section& section,
 void OperandCalculation::run(const Sectab& sectab) {
   // Units of about chunkOperands operands: runs of whole items, and an item
   // larger than that in parts of its own.
-  const unsigned threads = config().threads ? config().threads : ProcessorThreads(8);
+  const unsigned threads = config().threads ? config().threads : ProcessorThreads(16);
   std::vector<std::pair<const DataBlock*, Section*>> blocks;
   uint64_t bytes = 0;
   for (Section& section : sectab) {

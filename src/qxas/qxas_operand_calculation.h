@@ -34,7 +34,8 @@ public:
     // calling thread.
     size_t minOperands = size_t(1) << 15;
     size_t chunkOperands = 1024; // operands (about) a thread takes at a time
-    // Threads in all, the calling one included; 0: one per processor, at most 8.
+    // Threads in all, the calling one included; 0: one per processor, at
+    // most 16 (the calculation is mostly waiting for memory, and it scales).
     unsigned threads = 0;
   };
   static Config& config();

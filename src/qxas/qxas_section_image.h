@@ -17,6 +17,10 @@ public:
       : Buffer(size), mName(name), mType(type), mFlags(flags) {}
   SectionImage(WordPtr name, SectionType type, SectionFlag flags, Encoding encoding, size_t size)
       : Buffer(encoding, size), mName(name), mType(type), mFlags(flags) {}
+  // A window on owner's bytes from `from` on (see Buffer), for filling part
+  // of the image on another thread; offsets stay those of the section.
+  SectionImage(SectionImage& owner, size_t from)
+      : Buffer(owner, from), mName(owner.mName), mType(owner.mType), mFlags(owner.mFlags) {}
 
   WordPtr name() const { return mName; }
   SectionType type() const { return mType; }

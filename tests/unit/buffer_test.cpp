@@ -206,6 +206,32 @@ TEST(Buffer, RawData) {
   EXPECT_EQ(b.bytesAvailable(), 0u);
 }
 
+// Windows write disjoint ranges of one buffer at the buffer's own offsets,
+// in its byte order, and never free its storage; a window reset gets
+// storage of its own.
+TEST(Buffer, WindowsWriteIntoTheirOwner) {
+  Buffer owner(eBIG_ENDIAN, 12);
+  {
+    Buffer low(owner, 0);
+    Buffer high(owner, 8);
+    EXPECT_EQ(high.tellp(), 8u);
+    EXPECT_EQ(high.getSize(), 12u);
+    EXPECT_EQ(high.getDataEncoding(), eBIG_ENDIAN);
+    high << uint32_t(0x01020304);
+    low << uint16_t(0xA0B0);
+    low.addRawData("xyz", 3);
+    EXPECT_EQ(low.tellp(), 5u);
+    EXPECT_EQ(high.getDataSize(), 12u);
+    EXPECT_EQ(owner.getDataSize(), 0u); // the owner's end does not follow
+    Buffer reset(owner, 4);
+    reset.reset(2);
+    reset << uint8_t(0xEE);
+    EXPECT_NE(reset.constData(), owner.constData());
+  }
+  owner.setDataSize(12);
+  EXPECT_EQ(bytes(owner), (std::vector<uint8_t>{0xA0, 0xB0, 'x', 'y', 'z', 0, 0, 0, 1, 2, 3, 4}));
+}
+
 TEST(BufferElfRecords, SizesAndRoundTrip) {
   Buffer b(eBIG_ENDIAN, 52 + 40 + 32 + 16 + 8 + 12);
   Elf32_Ehdr eh{};

@@ -1,8 +1,8 @@
-// Operands calculated and section images filled on several threads must
-// come out as done in order on one: the same messages in the same order,
-// the same error count, the same object. Each source is assembled both
-// ways, the shared way in chunks small enough that neighbouring operands of
-// one line land on different threads.
+// Operands calculated and section images filled on several threads (a
+// section in parts of one block each) must come out as done in order on
+// one: the same messages in the same order, the same error count, the same
+// object. Each source is assembled both ways, the shared way in chunks small
+// enough that neighbouring operands of one line land on different threads.
 #include "assemble_run.h"
 #include "qxas_architecture.h"
 #include "qxas_handler.h"
@@ -38,6 +38,9 @@ private:
   static Architecture::FillConfig fillConfig(bool parallel) {
     Architecture::FillConfig fill;
     fill.minBytes = parallel ? 0 : SIZE_MAX;
+    // Every block a part of its own: parts of one section land on
+    // different threads.
+    fill.partBytes = 1;
     fill.threads = 4;
     return fill;
   }
