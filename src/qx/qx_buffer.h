@@ -33,6 +33,8 @@ public:
   // New zero-filled storage of `size` bytes (0: the current capacity), same
   // byte order, all positions 0.
   void reset(size_t size = 0);
+  // Gives the storage back: no data and no capacity.
+  void release() { init(mEncoding, 0); }
 
   Encoding getDataEncoding() const { return mEncoding; }
   // Applies to later reads and writes; stored bytes are not converted.

@@ -415,7 +415,7 @@ void Architecture::fillDataItem(Section* sec, const Data& item, SectionImage* se
   }
   case dkRAW: {
     const auto& raw = static_cast<const RawData&>(item);
-    secImg->addRawData(raw.bytes().data(), raw.bytes().size());
+    secImg->addRawData(raw.data(), raw.size());
     break;
   }
   case dkCOMMAND:

@@ -367,6 +367,8 @@ bool CodeGenerator::formRelocationSectionImages() {
       entry.r_info = ELF32_R_INFO(target->mIdx, relocation.type());
       *image << entry;
     }
+    // In the image now: the list's memory goes to what is made after it.
+    mCuData->reltab->release(section);
   }
   return true;
 }
@@ -505,6 +507,8 @@ bool CodeGenerator::writeSectionContents() {
     QX_ASSERT(image != nullptr, "null pointer");
     if (!setWriteError(outFile->addSectionData(*image, index)))
       return false;
+    // Written: its memory goes to the symbol table and what follows.
+    image->release();
   }
   return true;
 }

@@ -65,7 +65,9 @@ public:
 
 protected:
   // The steps of generate(), in their order; the bool ones stop generation
-  // with mErrStr set when they return false.
+  // with mErrStr set when they return false. A section's relocations are
+  // emptied once in their image, and every section image once written, so
+  // that what comes after reuses their memory.
   bool initOutput(const std::string& outputFileName);
   void formOutputSectionSequence();
   void formSymbolTableSection();

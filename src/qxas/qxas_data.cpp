@@ -22,6 +22,19 @@ std::ostream& restoreOffsetMode(std::ostream& out) {
 
 } // namespace
 
+size_t GrowthStep(size_t needed, size_t minimum) {
+  assert(minimum >= 2 && minimum % 2 == 0 && "a step of three quarters must be whole");
+  size_t power = minimum;
+  while (power < needed)
+    power *= 2;
+  return power > minimum && needed <= power / 4 * 3 ? power / 4 * 3 : power;
+}
+
+namespace {
+// The smallest block of characters or bytes an item keeps.
+constexpr size_t kMinBlock = 16;
+} // namespace
+
 // ExpressionData
 
 ExpressionData::ExpressionData(uint32_t width)
@@ -61,16 +74,6 @@ ExpressionData::~ExpressionData() {
     value.release();
   if (mCount > 1)
     SmallPool::deallocate(mStorage.heap, capacityFor(mCount) * sizeof(Value));
-}
-
-size_t ExpressionData::capacityFor(size_t count) {
-  if (count <= 2)
-    return count;
-  // 3, 4, 6, 8, 12, 16, ...: each a power of two or three quarters of one.
-  size_t power = 4;
-  while (power < count)
-    power *= 2;
-  return count <= power / 4 * 3 ? power / 4 * 3 : power;
 }
 
 void ExpressionData::push(Value value) {
@@ -141,17 +144,66 @@ std::ostream& ExpressionData::print(std::ostream& out, uint64_t offset) const {
 
 // StringData
 
-StringData::StringData(uint32_t width) : Data(dkSTRING), mWidth(width) {
-  assert(width != 0 && "invalid width");
+StringData::StringData(uint32_t width)
+    : Data(dkSTRING), mWidth(static_cast<uint8_t>(width)) {
+  assert(width != 0 && width <= UINT8_MAX && "invalid width");
+}
+
+static_assert(sizeof(StringData) == 32, "an item of strings grew");
+
+StringData::~StringData() {
+  if (mBlock)
+    SmallPool::deallocate(mBlock, GrowthStep(mUsed, kMinBlock));
 }
 
 void StringData::addString(std::string_view text, bool terminate) {
-  const size_t before = strs.bytes.size();
-  strs.bytes.append(text);
+  const size_t length = text.size() + (terminate ? 1 : 0);
+  assert(uint64_t(mChars) + length <= UINT32_MAX && "too many characters in one item");
+  uint8_t prefix[10];
+  size_t prefixBytes = 0;
+  for (uint64_t rest = length;; rest >>= 7) {
+    prefix[prefixBytes++] = static_cast<uint8_t>(rest < 0x80 ? rest : (rest & 0x7F) | 0x80);
+    if (rest < 0x80)
+      break;
+  }
+  const size_t used = mUsed + prefixBytes + length;
+  const size_t capacity = mBlock ? GrowthStep(mUsed, kMinBlock) : 0;
+  if (used > capacity) {
+    const size_t grown = GrowthStep(used, kMinBlock);
+    auto* block = static_cast<uint8_t*>(SmallPool::allocate(grown));
+    if (mBlock) {
+      std::memcpy(block, mBlock, mUsed);
+      SmallPool::deallocate(mBlock, capacity);
+    }
+    mBlock = block;
+  }
+  uint8_t* at = mBlock + mUsed;
+  std::memcpy(at, prefix, prefixBytes);
+  if (!text.empty())
+    std::memcpy(at + prefixBytes, text.data(), text.size());
   if (terminate)
-    strs.bytes.push_back('\0');
-  strs.ends.push_back(strs.bytes.size());
-  mSize += uint64_t(mWidth) * (strs.bytes.size() - before);
+    at[prefixBytes + text.size()] = 0;
+  mUsed = static_cast<uint32_t>(used);
+  mChars += static_cast<uint32_t>(length);
+  ++mCount;
+}
+
+std::string_view StringData::const_iterator::operator*() const {
+  const uint8_t* at = at_;
+  size_t length = 0;
+  for (int shift = 0;; shift += 7) {
+    const uint8_t b = *at++;
+    length |= size_t(b & 0x7F) << shift;
+    if (!(b & 0x80))
+      break;
+  }
+  return std::string_view(reinterpret_cast<const char*>(at), length);
+}
+
+StringData::const_iterator& StringData::const_iterator::operator++() {
+  const std::string_view text = **this;
+  at_ = reinterpret_cast<const uint8_t*>(text.data()) + text.size();
+  return *this;
 }
 
 std::ostream& StringData::print(std::ostream& out, uint64_t offset) const {
@@ -184,13 +236,39 @@ std::ostream& FillerData::print(std::ostream& out, uint64_t offset) const {
 
 // RawData
 
+RawData::~RawData() {
+  if (mBlock)
+    SmallPool::deallocate(mBlock, GrowthStep(mSize, kMinBlock));
+}
+
+static_assert(sizeof(RawData) == 24, "an item of bytes grew");
+
+void RawData::addRaw(const uint8_t* bytes, size_t count) {
+  if (count == 0)
+    return;
+  assert(uint64_t(mSize) + count <= UINT32_MAX && "too many bytes in one item");
+  const size_t size = mSize + count;
+  const size_t capacity = mBlock ? GrowthStep(mSize, kMinBlock) : 0;
+  if (size > capacity) {
+    const size_t grown = GrowthStep(size, kMinBlock);
+    auto* block = static_cast<uint8_t*>(SmallPool::allocate(grown));
+    if (mBlock) {
+      std::memcpy(block, mBlock, mSize);
+      SmallPool::deallocate(mBlock, capacity);
+    }
+    mBlock = block;
+  }
+  std::memcpy(mBlock + mSize, bytes, count);
+  mSize = static_cast<uint32_t>(size);
+}
+
 std::ostream& RawData::print(std::ostream& out, uint64_t offset) const {
   const size_t perLine = 16;
-  for (size_t first = 0; first < mData.size(); first += perLine) {
+  for (size_t first = 0; first < mSize; first += perLine) {
     printOffset(out, offset + first);
-    const size_t last = std::min(first + perLine, mData.size());
+    const size_t last = std::min<size_t>(first + perLine, mSize);
     for (size_t i = first; i < last; ++i)
-      out << "0x" << std::setw(2) << static_cast<unsigned>(mData[i]) << ' ';
+      out << "0x" << std::setw(2) << static_cast<unsigned>(mBlock[i]) << ' ';
     out << '\n';
   }
   return out;

@@ -28,6 +28,12 @@ enum DataKind : uint8_t {
   dkSOURCE_INFO,
 };
 
+// The room a pool block of an item gets for `needed` units, at least
+// `minimum`: the smallest of minimum times 1, 1.5, 2, 3, 4, 6, 8, ... that
+// holds them. A block grows from one to the next, copying, so growing is
+// cheap and a block is never more than a third larger than it needs.
+size_t GrowthStep(size_t needed, size_t minimum);
+
 // Base of the item kinds; owned exclusively by its block.
 class Data {
 public:
@@ -152,7 +158,7 @@ private:
   // of capacityFor(mCount) values. Most items hold one to four values, and
   // a source has hundreds of thousands of items: the item takes 24 bytes,
   // and its values no more than a third beyond what they need.
-  static size_t capacityFor(size_t count);
+  static size_t capacityFor(size_t count) { return count <= 2 ? count : GrowthStep(count, 2); }
   const Value* values() const { return mCount <= 1 ? &mStorage.single : mStorage.heap; }
   void push(Value value);
 
@@ -167,56 +173,46 @@ private:
 
 // Strings whose characters take mWidth bytes each (.ascii, .string16, ...).
 // A stored string includes its terminator when the directive added one. The
-// strings of the item are kept end to end in one buffer, with the end of
-// each: a line of strings costs no allocation per string.
+// strings of the item are kept end to end in one pool block, each after the
+// varint of its length: a line of strings costs no allocation per string,
+// and the item takes 32 bytes.
 class StringData : public Data {
 public:
-  // Yields each string of the item as a view into its buffer.
+  // Yields each string of the item as a view into its block.
   class const_iterator {
   public:
-    const_iterator(const StringData* item, size_t index) : item_(item), index_(index) {}
-    std::string_view operator*() const { return item_->at(index_); }
-    const_iterator& operator++() {
-      ++index_;
-      return *this;
-    }
-    bool operator==(const const_iterator& other) const { return index_ == other.index_; }
-    bool operator!=(const const_iterator& other) const { return index_ != other.index_; }
+    explicit const_iterator(const uint8_t* at) : at_(at) {}
+    std::string_view operator*() const;
+    const_iterator& operator++();
+    bool operator==(const const_iterator& other) const { return at_ == other.at_; }
+    bool operator!=(const const_iterator& other) const { return at_ != other.at_; }
 
   private:
-    const StringData* item_;
-    size_t index_;
+    const uint8_t* at_; // the length of the string
   };
 
   explicit StringData(uint32_t width);
+  ~StringData() override;
   // With `terminate`, a zero character follows the text as part of it.
   void addString(std::string_view text, bool terminate = false);
 
   uint32_t width() const { return mWidth; }
-  size_t count() const { return strs.ends.size(); }
-  std::string_view at(size_t index) const {
-    const size_t begin = index == 0 ? 0 : strs.ends[index - 1];
-    return std::string_view(strs.bytes).substr(begin, strs.ends[index] - begin);
-  }
-  const_iterator begin() const { return const_iterator(this, 0); }
-  const_iterator end() const { return const_iterator(this, strs.ends.size()); }
+  size_t count() const { return mCount; }
+  const_iterator begin() const { return const_iterator(mBlock); }
+  const_iterator end() const { return const_iterator(mBlock ? mBlock + mUsed : nullptr); }
   const_iterator cbegin() const { return begin(); }
   const_iterator cend() const { return end(); }
 
-  uint64_t size() const override { return mSize; }
+  uint64_t size() const override { return uint64_t(mWidth) * mChars; }
   // One line per string: offset, the characters as stored.
   std::ostream& print(std::ostream& out, uint64_t offset) const override;
 
 private:
-  // The strings end to end in one buffer, with where each ends; in pool
-  // storage, as the values of an ExpressionData.
-  struct Strings {
-    std::basic_string<char, std::char_traits<char>, PoolAllocator<char>> bytes;
-    std::vector<size_t, PoolAllocator<size_t>> ends;
-  };
-  uint32_t mWidth;    // bytes per character
-  uint64_t mSize = 0; // mWidth times the characters of all strings
-  Strings strs;
+  uint8_t mWidth;          // bytes per character
+  uint32_t mCount = 0;     // strings
+  uint32_t mChars = 0;     // characters of all strings
+  uint32_t mUsed = 0;      // bytes of the block in use
+  uint8_t* mBlock = nullptr;
 };
 
 // mRepeat copies of an mWidth-byte value (.fill, .space).
@@ -240,36 +236,31 @@ private:
   ExpressionPtr mFill;
 };
 
-// Bytes known while parsing (LEB128 values, for one).
+// Bytes known while parsing (LEB128 values, for one). They come a few at a
+// time (a LEB128 value each) and such lines are many: the item takes 24
+// bytes and keeps its bytes in one pool block of at least 16.
 class RawData : public Data {
 public:
-  // Pool storage, as the values of an ExpressionData: a line of LEB128
-  // values is a few bytes, and such lines are many.
-  using Bytes = std::vector<uint8_t, PoolAllocator<uint8_t>>;
-  using const_iterator = Bytes::const_iterator;
+  using const_iterator = const uint8_t*;
 
   RawData() : Data(dkRAW) {}
-  void addRaw(const uint8_t* bytes, size_t count) {
-    // Raw bytes come a few at a time (a LEB128 value each): start with room
-    // for several.
-    if (mData.empty())
-      mData.reserve(16);
-    mData.insert(mData.end(), bytes, bytes + count);
-  }
+  ~RawData() override;
+  void addRaw(const uint8_t* bytes, size_t count);
   void addRaw(const std::vector<uint8_t>& bytes) { addRaw(bytes.data(), bytes.size()); }
 
-  const Bytes& bytes() const { return mData; }
-  const_iterator begin() const { return mData.cbegin(); }
-  const_iterator end() const { return mData.cend(); }
-  const_iterator cbegin() const { return mData.cbegin(); }
-  const_iterator cend() const { return mData.cend(); }
+  const uint8_t* data() const { return mBlock; }
+  const_iterator begin() const { return mBlock; }
+  const_iterator end() const { return mBlock ? mBlock + mSize : nullptr; }
+  const_iterator cbegin() const { return begin(); }
+  const_iterator cend() const { return end(); }
 
-  uint64_t size() const override { return mData.size(); }
+  uint64_t size() const override { return mSize; }
   // Lines of up to 16 bytes: offset, then "0xAB " per byte.
   std::ostream& print(std::ostream& out, uint64_t offset) const override;
 
 private:
-  Bytes mData;
+  uint32_t mSize = 0;
+  uint8_t* mBlock = nullptr;
 };
 
 // Consecutive machine commands of a text section.

@@ -34,6 +34,12 @@ void Reltab::append(Reltab&& other) {
   other.mLastVector = nullptr;
 }
 
+void Reltab::release(const Section* section) {
+  auto it = mRelocationMap.find(section);
+  if (it != mRelocationMap.end())
+    it->second->release();
+}
+
 const RellocationVector* Reltab::get(const Section* section) const {
   auto it = mRelocationMap.find(section);
   return it == mRelocationMap.end() ? nullptr : it->second;

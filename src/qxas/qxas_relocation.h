@@ -56,6 +56,8 @@ public:
   }
   const Section* section() const { return mSection; }
   size_t size() const { return mRellocationVector.size(); }
+  // Empties the list and gives its memory back, once it is written out.
+  void release() { std::vector<Rellocation>().swap(mRellocationVector); }
   const_iterator begin() const { return mRellocationVector.cbegin(); }
   const_iterator end() const { return mRellocationVector.cend(); }
   const_iterator cbegin() const { return mRellocationVector.cbegin(); }
@@ -76,6 +78,9 @@ public:
   void append(Reltab&& other);
   // The section's relocations, or null when it has none.
   const RellocationVector* get(const Section* section) const;
+  // Empties the section's relocations once they are written out; get() still
+  // finds the (empty) list.
+  void release(const Section* section);
   size_t size() const { return mVectors.size(); }
 
 private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iomanip>
+#include <string>
 #include <vector>
 
 namespace {
@@ -98,6 +99,45 @@ TEST_F(ItemPrint, RawBytesSixteenToALine) {
             "0xD2 0xE1 \n"
             "00000030: 0xF0 \n");
   EXPECT_EQ(printedAt(RawData(), 0), "");
+}
+
+// Items keep their strings and bytes end to end in one block that grows as
+// they come: every string (empty, with a terminator, with a length that
+// takes one or two bytes to note, with zero bytes inside) and every byte
+// comes back in order, across every growth of the block.
+TEST_F(ItemPrint, StringsAndBytesComeBackWhole) {
+  StringData strings(2);
+  std::vector<std::string> expected;
+  uint64_t characters = 0;
+  const size_t lengths[] = {0, 1, 15, 16, 127, 128, 300, 3, 0, 1000, 2};
+  for (size_t i = 0; i < std::size(lengths); ++i) {
+    std::string text(lengths[i], static_cast<char>('a' + i));
+    if (text.size() > 2)
+      text[1] = '\0';
+    const bool terminate = i % 2 == 1;
+    strings.addString(text, terminate);
+    expected.push_back(terminate ? text + '\0' : text);
+    characters += expected.back().size();
+  }
+  EXPECT_EQ(strings.count(), expected.size());
+  EXPECT_EQ(strings.size(), 2 * characters);
+  std::vector<std::string> got;
+  for (const std::string_view text : strings)
+    got.emplace_back(text);
+  EXPECT_EQ(got, expected);
+  EXPECT_TRUE(StringData(1).begin() == StringData(1).end());
+
+  RawData raw;
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < 400; ++i) {
+    const uint8_t chunk[3] = {uint8_t(i), uint8_t(i >> 8), uint8_t(0xA5)};
+    const size_t count = 1 + i % 3;
+    raw.addRaw(chunk, count);
+    bytes.insert(bytes.end(), chunk, chunk + count);
+  }
+  raw.addRaw(nullptr, 0);
+  EXPECT_EQ(raw.size(), bytes.size());
+  EXPECT_EQ(std::vector<uint8_t>(raw.begin(), raw.end()), bytes);
 }
 
 TEST_F(ItemPrint, FillerOnOneLine) {
