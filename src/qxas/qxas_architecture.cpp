@@ -212,8 +212,9 @@ void Architecture::fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab,
   };
   if (bytes < fillConfig().minBytes) {
     for (const auto& entry : images) {
-      Fill f{entry.first, entry.second, {entry.first->begin(), entry.first->end()},
-             0, entry.first->size(), nullptr, Reltab()};
+      Section* section = entry.first;
+      Fill f{section, entry.second, {section->begin(), section->end()}, 0, section->size(),
+             nullptr, Reltab()};
       fill(f, f.image, reltab);
     }
     return;

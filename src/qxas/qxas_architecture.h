@@ -68,11 +68,11 @@ public:
   };
   // Encodes the commands of blocks of a text section, from the image's write
   // position; the base target has none to encode.
-  virtual void fillTextBlocks(Section* sec, BlockRange blocks, SectionImage* secImg,
-                              Symtab* symtab, Reltab* reltab);
+  virtual void fillTextBlocks(Section* sec, BlockRange blocks, SectionImage* secImg, Symtab* symtab,
+                              Reltab* reltab);
   // Writes blocks of a section that is neither text nor bss.
-  virtual void fillDataBlocks(Section* sec, BlockRange blocks, SectionImage* secImg,
-                              Symtab* symtab, Reltab* reltab);
+  virtual void fillDataBlocks(Section* sec, BlockRange blocks, SectionImage* secImg, Symtab* symtab,
+                              Reltab* reltab);
 
   // Writes the padding in front of block `db`: byteCountForAlignment() bytes,
   // each the low byte of the block's fill value, or 0 without one.

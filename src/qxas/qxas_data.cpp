@@ -144,8 +144,7 @@ std::ostream& ExpressionData::print(std::ostream& out, uint64_t offset) const {
 
 // StringData
 
-StringData::StringData(uint32_t width)
-    : Data(dkSTRING), mWidth(static_cast<uint8_t>(width)) {
+StringData::StringData(uint32_t width) : Data(dkSTRING), mWidth(static_cast<uint8_t>(width)) {
   assert(width != 0 && width <= UINT8_MAX && "invalid width");
 }
 

@@ -124,7 +124,9 @@ public:
 
     // Owns what it points to; the item frees it.
     static Value of(Expression* expression) { return Value(reinterpret_cast<uint64_t>(expression)); }
-    static Value of(PackedOperand* packed) { return Value(reinterpret_cast<uint64_t>(packed) | kPacked); }
+    static Value of(PackedOperand* packed) {
+      return Value(reinterpret_cast<uint64_t>(packed) | kPacked);
+    }
     static Value of(int64_t constant, ConstantView view);
     void release() const;
     const Constant* wide() const { return reinterpret_cast<const Constant*>(mBits & ~kTagMask); }
@@ -208,10 +210,10 @@ public:
   std::ostream& print(std::ostream& out, uint64_t offset) const override;
 
 private:
-  uint8_t mWidth;          // bytes per character
-  uint32_t mCount = 0;     // strings
-  uint32_t mChars = 0;     // characters of all strings
-  uint32_t mUsed = 0;      // bytes of the block in use
+  uint8_t mWidth;      // bytes per character
+  uint32_t mCount = 0; // strings
+  uint32_t mChars = 0; // characters of all strings
+  uint32_t mUsed = 0;  // bytes of the block in use
   uint8_t* mBlock = nullptr;
 };
 

@@ -164,7 +164,8 @@ struct Context {
 void writePosition(Writer& out, uint8_t tag, const ENode& node, const Context& context) {
   const uint64_t bits = node.packedLocation().bits();
   const uint64_t mask = PackedLocation::kColumnMask;
-  const bool near = (bits & ~mask) == (context.base & ~mask) && (bits & mask) >= (context.base & mask);
+  const bool near =
+      (bits & ~mask) == (context.base & ~mask) && (bits & mask) >= (context.base & mask);
   out.byte(near ? tag : tag | kFullPosition);
   if (near)
     out.varint((bits & mask) - (context.base & mask));
@@ -191,11 +192,12 @@ void writeNode(Writer& out, const ENode& node, Context& context) {
   case ENode::NUMBER: {
     const auto& number = static_cast<const ENNode&>(node);
     const bool same = number.dataBlock() == context.lastBlock;
-    writePosition(out,
-                  static_cast<uint8_t>(kKindNumber | (static_cast<uint8_t>(number.view()) & kViewMask)
-                                                         << kViewShift |
-                                       (same ? kSameBlock : 0)),
-                  node, context);
+    writePosition(
+        out,
+        static_cast<uint8_t>(kKindNumber |
+                             (static_cast<uint8_t>(number.view()) & kViewMask) << kViewShift |
+                             (same ? kSameBlock : 0)),
+        node, context);
     out.varint(zigzag(number.value()));
     if (!same)
       out.pointer(number.dataBlock());

@@ -38,9 +38,9 @@ public:
 
   // Room for the root of an operand, read in place.
   struct Leaf {
-    alignas(ENNode) alignas(ESNode) unsigned char bytes[sizeof(ENNode) > sizeof(ESNode)
-                                                            ? sizeof(ENNode)
-                                                            : sizeof(ESNode)];
+    static constexpr size_t kSize = sizeof(ENNode) > sizeof(ESNode) ? sizeof(ENNode)
+                                                                    : sizeof(ESNode);
+    alignas(ENNode) alignas(ESNode) unsigned char bytes[kSize];
   };
   // The root of a calculated operand that is a number or a symbol, made in
   // `leaf` without allocating (what the image fillers read); valid while

@@ -22,14 +22,13 @@ std::string dump(const ENode& node) {
   switch (node.kind()) {
   case ENode::NUMBER: {
     const auto& number = static_cast<const ENNode&>(node);
-    out << "N(" << number.value() << ',' << int(number.view()) << ','
-        << number.dataBlock() << ')';
+    out << "N(" << number.value() << ',' << int(number.view()) << ',' << number.dataBlock() << ')';
     break;
   }
   case ENode::SYMBOL: {
     const auto& symbol = static_cast<const ESNode&>(node);
-    out << "S(" << symbol.symName()->text() << ',' << symbol.valueIndex() << ','
-        << symbol.offset() << ')';
+    out << "S(" << symbol.symName()->text() << ',' << symbol.valueIndex() << ',' << symbol.offset()
+        << ')';
     break;
   }
   case ENode::OPERATOR: {
@@ -103,8 +102,8 @@ TEST_F(Packing, EveryNodeAndPositionComesBackExactly) {
       {"a symbol", std::make_unique<Expression>(start, symAt("x", 0, 0, at(5)))},
       {"a symbol with an offset and a late definition",
        std::make_unique<Expression>(start, symAt("y", UINT32_MAX, -4, at(9)))},
-      {"a difference", std::make_unique<Expression>(
-                           start, opAt('-', at(9), symAt("a", 1, 0, at(6)), symAt("b", 2, 0, at(11))))},
+      {"a difference", std::make_unique<Expression>(start, opAt('-', at(9), symAt("a", 1, 0, at(6)),
+                                                                symAt("b", 2, 0, at(11))))},
       {"numbers at both ends in every view, two blocks",
        std::make_unique<Expression>(
            start, opAt('+', at(20),
@@ -120,10 +119,10 @@ TEST_F(Packing, EveryNodeAndPositionComesBackExactly) {
                        opAt(262, at(12), numAt(1, cvDECIMAL, absBlock, at(10)),
                             opAt('!', at(14), symAt("w", 0, 0, at(15))))))},
       {"a node left of the operand's first column, one on another line, one in another file",
-       std::make_unique<Expression>(
-           start, opAt('+', at(3), symAt("p", 0, 0, line(11, 8, 2)),
-                       opAt('-', otherFile(9), symAt("q", 0, 0, line(9, 6, 200)),
-                            numAt(5, cvDECIMAL, absBlock, Location()))))},
+       std::make_unique<Expression>(start,
+                                    opAt('+', at(3), symAt("p", 0, 0, line(11, 8, 2)),
+                                         opAt('-', otherFile(9), symAt("q", 0, 0, line(9, 6, 200)),
+                                              numAt(5, cvDECIMAL, absBlock, Location()))))},
       {"a column too wide to pack with its line",
        std::make_unique<Expression>(line(10, 7, 300000),
                                     opAt('+', at(300010), symAt("r", 0, 0, at(300001)),
@@ -172,8 +171,8 @@ TEST_F(Packing, ClosingPacksInPlaceOrKeepsTheExpressionWhole) {
   ExpressionPtr scratch;
   Expression* opened = packed->open(scratch);
   ASSERT_NE(opened, nullptr);
-  opened->setENode(MakeENode<ENNode>(Location(900, 0, 2, 4), 12, cvHEXADECIMAL,
-                                     data->currentDataBlock()));
+  opened->setENode(
+      MakeENode<ENNode>(Location(900, 0, 2, 4), 12, cvHEXADECIMAL, data->currentDataBlock()));
   opened->setIsCalculated(true);
   const std::string calculated = dump(*opened);
   packed->close(std::move(scratch));
@@ -216,14 +215,13 @@ TEST_F(Packing, ACalculatedLeafIsReadInPlace) {
   Case cases[] = {
       {"a section offset on another line",
        std::make_unique<Expression>(
-           at(), MakeENode<ENNode>(line(77, 70, 3), -123456789, cvHEXADECIMAL,
-                                   data->currentDataBlock())),
+           at(),
+           MakeENode<ENNode>(line(77, 70, 3), -123456789, cvHEXADECIMAL, data->currentDataBlock())),
        true, true},
       {"a symbol with its addend", std::make_unique<Expression>(at(), sym("u", -9)), true, true},
       {"a symbol not calculated yet", std::make_unique<Expression>(at(), sym("u", 4)), false,
        false},
-      {"an operator", std::make_unique<Expression>(at(), op('-', sym("a"), sym("b"))), true,
-       false},
+      {"an operator", std::make_unique<Expression>(at(), op('-', sym("a"), sym("b"))), true, false},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
