@@ -22,19 +22,21 @@
 // quiet, and libFuzzer's own reports (written with stdio, not iostreams)
 // stay visible.
 //
-// Every input is assembled twice: lexed where the parser takes the tokens
-// with its operands calculated in order on one thread, and then lexed ahead
-// on worker threads in chunks of 1 to 16 bytes (the input's first byte
-// chooses), which puts every kind of token at a chunk's end, with its
-// operands calculated on three threads in chunks of 1 to 4 operands (the
-// second byte chooses) and its section images filled on three threads. The two runs must give the same messages, listings
-// and files, byte for byte; a difference aborts.
+// Every input is assembled twice: lexed where the parser takes the tokens,
+// with its operands kept whole and calculated in order on one thread, and
+// then lexed ahead on worker threads in chunks of 1 to 16 bytes (the input's
+// first byte chooses), which puts every kind of token at a chunk's end,
+// with its data operands packed, calculated on three threads in chunks of 1
+// to 4 operands (the second byte chooses) and its section images filled on
+// three threads a block at a time. The two runs must give the same
+// messages, listings and files, byte for byte; a difference aborts.
 #include "qx_location.h"
 #include "qxas_architecture.h"
 #include "qxas_handler.h"
 #include "qxas_lexer.h"
 #include "qxas_operand_calculation.h"
 #include "qxas_options.h"
+#include "qxas_packed_operand.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -261,6 +263,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Architecture::FillConfig oneThread;
   oneThread.minBytes = SIZE_MAX;
   Architecture::fillConfig() = oneThread;
+  PackedOperand::Config whole;
+  whole.enabled = false;
+  PackedOperand::config() = whole;
   const Outcome direct = assemble();
 
   Lexer::AheadConfig ahead;
@@ -276,12 +281,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Architecture::FillConfig threads;
   threads.minBytes = 0;
   threads.threads = 3;
+  threads.partBytes = 1;
   Architecture::fillConfig() = threads;
+  PackedOperand::config() = PackedOperand::Config();
   const Outcome lexedAhead = assemble();
   if (direct != lexedAhead) {
     std::fprintf(stderr,
                  "qxas_fuzz: lexing ahead in chunks of %zu bytes, calculating in chunks of %zu "
-                 "operands changed the %s\n",
+                 "operands, packing operands changed the %s\n",
                  ahead.chunkBytes, shared.chunkOperands,
                  direct.printed != lexedAhead.printed ? "messages or listings"
                  : direct.object != lexedAhead.object ? "object"

@@ -8,6 +8,7 @@
 #include "qxas_debug_info_producer.h"
 #include "qxas_expression_calculator.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -358,14 +359,35 @@ bool CodeGenerator::formRelocationSectionImages() {
     }
     std::shared_ptr<SectionImage> image = images.add(relWord, SectionType::stRELOCATION, sfI,
                                                      mEncoding, kRelSize * relocations->size());
-    for (const Rellocation& relocation : *relocations) {
-      const ElfSym* target = elfSym(relocation.symName());
-      QX_ASSERT(target != nullptr && target->mIdx != 0,
-                "relocation against a symbol missing from the symbol table");
-      Elf32_Rel entry;
-      entry.r_offset = relocation.offset();
-      entry.r_info = ELF32_R_INFO(target->mIdx, relocation.type());
-      *image << entry;
+    // Finding each entry's symbol is a few loads that mostly miss the cache:
+    // a long list is written in runs on several threads, each through a
+    // window on the image at the run's first entry.
+    constexpr size_t kEntriesPerRun = size_t(1) << 14;
+    const size_t count = relocations->size();
+    const size_t runs = (count + kEntriesPerRun - 1) / kEntriesPerRun;
+    auto writeRun = [&](size_t run, SectionImage& out) {
+      const auto first = relocations->begin() + static_cast<ptrdiff_t>(run * kEntriesPerRun);
+      const auto last = relocations->begin() +
+                        static_cast<ptrdiff_t>(std::min(count, (run + 1) * kEntriesPerRun));
+      for (auto it = first; it != last; ++it) {
+        const ElfSym* target = elfSym(it->symName());
+        QX_ASSERT(target != nullptr && target->mIdx != 0,
+                  "relocation against a symbol missing from the symbol table");
+        Elf32_Rel entry;
+        entry.r_offset = it->offset();
+        entry.r_info = ELF32_R_INFO(target->mIdx, it->type());
+        out << entry;
+      }
+    };
+    if (runs < 4) {
+      for (size_t run = 0; run < runs; ++run)
+        writeRun(run, *image);
+    } else {
+      ParallelFor(runs, ProcessorThreads(16), [&](size_t run) {
+        SectionImage window(*image, run * kEntriesPerRun * kRelSize);
+        writeRun(run, window);
+      });
+      image->setDataSize(kRelSize * count);
     }
     // In the image now: the list's memory goes to what is made after it.
     mCuData->reltab->release(section);

@@ -103,7 +103,8 @@ void ExpressionData::addExpression(ExpressionPtr expression) {
     addConstant(number->value(), number->view());
     return;
   }
-  if (PackedOperand* packed = PackedOperand::pack(*expression)) {
+  if (PackedOperand* packed =
+          PackedOperand::config().enabled ? PackedOperand::pack(*expression) : nullptr) {
     try {
       push(Value::of(packed));
     } catch (...) {

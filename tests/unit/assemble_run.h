@@ -26,8 +26,9 @@ struct RunResult {
 };
 
 // Assembles source into output, in-process, with the standard streams
-// caught.
-inline RunResult AssembleRun(const std::string& source, const std::string& output) {
+// caught; with `listing`, the section listing (-v) is among the messages.
+inline RunResult AssembleRun(const std::string& source, const std::string& output,
+                             bool listing = false) {
   RunResult result;
   std::ostringstream err, out;
   std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
@@ -35,6 +36,7 @@ inline RunResult AssembleRun(const std::string& source, const std::string& outpu
   Options options;
   options.inputFileName = source;
   options.outputFileName = output;
+  options.do_verbose = listing ? 1 : 0;
   std::remove(output.c_str());
   {
     Handler handler;

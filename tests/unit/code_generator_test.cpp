@@ -422,4 +422,36 @@ TEST(CodeGenerator, LargeSymbolTableKeepsGroupsAndOrder) {
   }
 }
 
+// A long list of relocations is written in runs on several threads: every
+// entry still lands in its place, in order, against its own symbol, with
+// its addend in the field.
+TEST(CodeGenerator, LongRelocationListsKeepTheirOrder) {
+  ScratchDir dir;
+  const int n = 70000;
+  std::string source = ".data\n";
+  for (int i = 0; i < n; ++i)
+    source += ".long (u" + std::to_string(i % 13) + " + " + std::to_string(i) + ")\n";
+  const std::string path = dir.file("rel.s");
+  {
+    std::ofstream out(path);
+    out << source;
+  }
+  const RunResult run = AssembleRun(path, dir.file("rel.o"));
+  ASSERT_EQ(run.errors, 0) << run.messages;
+  ElfReader elf(dir.file("rel.o"));
+  const auto syms = elf.symbols();
+  const std::vector<Elf32_Rel> rels = elf.relocations(".rel.data");
+  ASSERT_EQ(rels.size(), size_t(n));
+  const Bytes data = elf.contents(".data");
+  ASSERT_EQ(data.size(), 4u * n);
+  for (int i = 0; i < n; ++i) {
+    const Elf32_Rel& rel = rels[size_t(i)];
+    ASSERT_EQ(rel.r_offset, 4u * unsigned(i));
+    ASSERT_EQ(elf.symbolName(syms.at(ELF32_R_SYM(rel.r_info))), "u" + std::to_string(i % 13));
+    uint32_t addend;
+    std::memcpy(&addend, data.data() + 4 * i, 4);
+    ASSERT_EQ(addend, unsigned(i));
+  }
+}
+
 } // namespace
