@@ -249,7 +249,7 @@ void CodeGenerator::formSymbolTableSection() {
   constexpr size_t kSymbolsPerRun = Symtab::kSymbolsPerRun;
   const size_t count = symtab.size();
   const size_t runs = (count + kSymbolsPerRun - 1) / kSymbolsPerRun;
-  const unsigned threads = count >= 4 * kSymbolsPerRun ? ProcessorThreads(8) : 1;
+  const unsigned threads = count >= 4 * kSymbolsPerRun ? ProcessorThreads(16) : 1;
   struct Run {
     std::vector<KeptSymbol> groups[3];
     size_t nameBytes[3] = {0, 0, 0};

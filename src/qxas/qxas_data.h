@@ -65,7 +65,8 @@ using DataPtr = std::unique_ptr<Data>;
 // Most operands of a data directive are plain integers once the parser has
 // applied their operators: those are kept as their number and the view it
 // prints in, which is all the image and the listing read of them; every other
-// operand keeps its expression for the calculator.
+// operand keeps its expression for the calculator, packed (PackedOperand)
+// between the stages that work on it.
 class ExpressionData : public Data {
 public:
   // One value of the run: a plain integer, or an operand owned by the item.
