@@ -31,8 +31,25 @@ size_t GrowthStep(size_t needed, size_t minimum) {
 }
 
 namespace {
+
 // The smallest block of characters or bytes an item keeps.
 constexpr size_t kMinBlock = 16;
+
+// The block of an item's bytes, which holds `used` (null when there is none
+// yet), made ready for `needed`: itself when it has the room, else a larger
+// one with the bytes copied over.
+uint8_t* reserveBytes(uint8_t* block, size_t used, size_t needed) {
+  const size_t capacity = block ? GrowthStep(used, kMinBlock) : 0;
+  if (needed <= capacity)
+    return block;
+  auto* grown = static_cast<uint8_t*>(SmallPool::allocate(GrowthStep(needed, kMinBlock)));
+  if (block) {
+    std::memcpy(grown, block, used);
+    SmallPool::deallocate(block, capacity);
+  }
+  return grown;
+}
+
 } // namespace
 
 // ExpressionData
@@ -167,16 +184,7 @@ void StringData::addString(std::string_view text, bool terminate) {
       break;
   }
   const size_t used = mUsed + prefixBytes + length;
-  const size_t capacity = mBlock ? GrowthStep(mUsed, kMinBlock) : 0;
-  if (used > capacity) {
-    const size_t grown = GrowthStep(used, kMinBlock);
-    auto* block = static_cast<uint8_t*>(SmallPool::allocate(grown));
-    if (mBlock) {
-      std::memcpy(block, mBlock, mUsed);
-      SmallPool::deallocate(mBlock, capacity);
-    }
-    mBlock = block;
-  }
+  mBlock = reserveBytes(mBlock, mUsed, used);
   uint8_t* at = mBlock + mUsed;
   std::memcpy(at, prefix, prefixBytes);
   if (!text.empty())
@@ -248,16 +256,7 @@ void RawData::addRaw(const uint8_t* bytes, size_t count) {
     return;
   assert(uint64_t(mSize) + count <= UINT32_MAX && "too many bytes in one item");
   const size_t size = mSize + count;
-  const size_t capacity = mBlock ? GrowthStep(mSize, kMinBlock) : 0;
-  if (size > capacity) {
-    const size_t grown = GrowthStep(size, kMinBlock);
-    auto* block = static_cast<uint8_t*>(SmallPool::allocate(grown));
-    if (mBlock) {
-      std::memcpy(block, mBlock, mSize);
-      SmallPool::deallocate(mBlock, capacity);
-    }
-    mBlock = block;
-  }
+  mBlock = reserveBytes(mBlock, mSize, size);
   std::memcpy(mBlock + mSize, bytes, count);
   mSize = static_cast<uint32_t>(size);
 }

@@ -235,34 +235,46 @@ void writeNode(Writer& out, const ENode& node, Context& context) {
   }
 }
 
-ENodePtr readNode(Reader& in, Context& context) {
-  const uint8_t tag = in.byte();
-  const PackedLocation location = readPosition(in, tag, context);
-  switch (tag & kKindMask) {
-  case kKindNumber: {
+// Reads the rest of a number or symbol node after its tag and position and
+// makes the node with number(...) or symbol(...), which is how it comes to
+// be in the pool or in place.
+template <class Number, class Symbol>
+auto readLeaf(Reader& in, uint8_t tag, PackedLocation location, Context& context, Number&& number,
+              Symbol&& symbol) {
+  if ((tag & kKindMask) == kKindNumber) {
     const auto view = static_cast<ConstantView>((tag >> kViewShift) & kViewMask);
     const int64_t value = unzigzag(in.varint());
     if (!(tag & kSameBlock))
       context.lastBlock = static_cast<const DataBlock*>(in.pointer());
-    return MakeENode<ENNode>(location, value, view, const_cast<DataBlock*>(context.lastBlock));
+    return number(location, value, view, const_cast<DataBlock*>(context.lastBlock));
   }
-  case kKindSymbol: {
-    const auto name = static_cast<WordPtr>(in.pointer());
-    const uint64_t valueIndex = in.varint();
-    auto symbol = MakeENode<ESNode>(location, name, valueIndex);
-    if (tag & kHasOffset)
-      symbol->setOffset(unzigzag(in.varint()));
-    return symbol;
-  }
-  default: {
-    const int code = in.byte() | ((tag & kHighOperator) ? 256 : 0);
-    ENodePtr left = readNode(in, context);
-    ENodePtr right;
-    if ((tag & kKindMask) == kKindInfix)
-      right = readNode(in, context);
-    return MakeENode<EONode>(location, code, std::move(left), std::move(right));
-  }
-  }
+  const auto name = static_cast<WordPtr>(in.pointer());
+  const uint64_t valueIndex = in.varint();
+  const int64_t offset = (tag & kHasOffset) ? unzigzag(in.varint()) : 0;
+  return symbol(location, name, valueIndex, offset);
+}
+
+ENodePtr readNode(Reader& in, Context& context) {
+  const uint8_t tag = in.byte();
+  const PackedLocation location = readPosition(in, tag, context);
+  const uint8_t kind = tag & kKindMask;
+  if (kind == kKindNumber || kind == kKindSymbol)
+    return readLeaf(
+        in, tag, location, context,
+        [](PackedLocation at, int64_t value, ConstantView view, DataBlock* block) -> ENodePtr {
+          return MakeENode<ENNode>(at, value, view, block);
+        },
+        [](PackedLocation at, WordPtr name, uint64_t valueIndex, int64_t offset) -> ENodePtr {
+          auto node = MakeENode<ESNode>(at, name, valueIndex);
+          node->setOffset(offset);
+          return node;
+        });
+  const int code = in.byte() | ((tag & kHighOperator) ? 256 : 0);
+  ENodePtr left = readNode(in, context);
+  ENodePtr right;
+  if (kind == kKindInfix)
+    right = readNode(in, context);
+  return MakeENode<EONode>(location, code, std::move(left), std::move(right));
 }
 
 // Writes the operand into buffer; its size, or 0 when it cannot be packed.
@@ -351,24 +363,19 @@ const ENode* PackedOperand::leafRoot(Leaf& leaf) const {
   Context context{in.word()};
   const uint8_t tag = in.byte();
   const PackedLocation location = readPosition(in, tag, context);
-  switch (tag & kKindMask) {
-  case kKindNumber: {
-    const auto view = static_cast<ConstantView>((tag >> kViewShift) & kViewMask);
-    const int64_t value = unzigzag(in.varint());
-    auto* block = static_cast<DataBlock*>(in.pointer());
-    return ::new (leaf.bytes) ENNode(location, value, view, block);
-  }
-  case kKindSymbol: {
-    const auto name = static_cast<WordPtr>(in.pointer());
-    const uint64_t valueIndex = in.varint();
-    auto* symbol = ::new (leaf.bytes) ESNode(location, name, valueIndex);
-    if (tag & kHasOffset)
-      symbol->setOffset(unzigzag(in.varint()));
-    return symbol;
-  }
-  default:
+  const uint8_t kind = tag & kKindMask;
+  if (kind != kKindNumber && kind != kKindSymbol)
     return nullptr;
-  }
+  return readLeaf(
+      in, tag, location, context,
+      [&](PackedLocation at, int64_t value, ConstantView view, DataBlock* block) -> ENode* {
+        return ::new (leaf.bytes) ENNode(at, value, view, block);
+      },
+      [&](PackedLocation at, WordPtr name, uint64_t valueIndex, int64_t offset) -> ENode* {
+        auto* node = ::new (leaf.bytes) ESNode(at, name, valueIndex);
+        node->setOffset(offset);
+        return node;
+      });
 }
 
 void PackedOperand::close(ExpressionPtr scratch) {

@@ -5,6 +5,8 @@
 #include "qxas_handler.h"
 #include "qxas_options.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -58,4 +60,19 @@ inline std::vector<std::filesystem::path> GoldenSources() {
       sources.push_back(entry.path());
   std::sort(sources.begin(), sources.end());
   return sources;
+}
+
+// Calls check(path, name) for every golden source with the source's own
+// directory as the current one (for its includes), name being the file's
+// name there; the current directory is put back at the end.
+template <class Check> void ForEachGoldenSource(Check&& check) {
+  namespace fs = std::filesystem;
+  const fs::path start = fs::current_path();
+  const std::vector<fs::path> sources = GoldenSources();
+  ASSERT_GT(sources.size(), 20u);
+  for (const fs::path& source : sources) {
+    fs::current_path(source.parent_path());
+    check(source, source.filename().string());
+  }
+  fs::current_path(start);
 }

@@ -20,6 +20,13 @@ std::string generate(TestRun& run, const std::string& path,
   return generator.getError();
 }
 
+// The path of a new file `name` in dir holding text.
+std::string writeFile(const ScratchDir& dir, const std::string& name, const std::string& text) {
+  const std::string path = dir.file(name);
+  std::ofstream(path) << text;
+  return path;
+}
+
 bool exists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
@@ -375,11 +382,7 @@ TEST(CodeGenerator, LargeSymbolTableKeepsGroupsAndOrder) {
       break;
     }
   }
-  const std::string path = dir.file("big.s");
-  {
-    std::ofstream out(path);
-    out << source;
-  }
+  const std::string path = writeFile(dir, "big.s", source);
   const RunResult run = AssembleRun(path, dir.file("big.o"));
   ASSERT_EQ(run.errors, 0) << run.messages;
   ElfReader elf(dir.file("big.o"));
@@ -431,11 +434,7 @@ TEST(CodeGenerator, LongRelocationListsKeepTheirOrder) {
   std::string source = ".data\n";
   for (int i = 0; i < n; ++i)
     source += ".long (u" + std::to_string(i % 13) + " + " + std::to_string(i) + ")\n";
-  const std::string path = dir.file("rel.s");
-  {
-    std::ofstream out(path);
-    out << source;
-  }
+  const std::string path = writeFile(dir, "rel.s", source);
   const RunResult run = AssembleRun(path, dir.file("rel.o"));
   ASSERT_EQ(run.errors, 0) << run.messages;
   ElfReader elf(dir.file("rel.o"));

@@ -196,28 +196,22 @@ TEST(OperandCalculationTest, DefinitionsReducedFirstUnlessTheyReport) {
 // Every source of the golden tests, assembled whole with its own directory
 // as the current one (for its includes).
 TEST(OperandCalculationTest, GoldenSourcesAssembleTheSame) {
-  namespace fs = std::filesystem;
   TempFiles files;
   const std::string output = files.write("out.o", "");
-  const fs::path start = fs::current_path();
-  const std::vector<fs::path> sources = GoldenSources();
-  ASSERT_GT(sources.size(), 20u);
-  for (const fs::path& source : sources) {
-    fs::current_path(source.parent_path());
+  ForEachGoldenSource([&](const std::filesystem::path& source, const std::string& name) {
     RunResult expected;
     {
       CalculationScope scope(inOrder(), false);
-      expected = AssembleRun(source.filename().string(), output);
+      expected = AssembleRun(name, output);
     }
     for (size_t chunk : {1, 5}) {
       CalculationScope scope(shared(chunk));
-      const RunResult got = AssembleRun(source.filename().string(), output);
+      const RunResult got = AssembleRun(name, output);
       EXPECT_TRUE(got == expected) << source << ", chunk " << chunk << "\nexpected:\n"
                                    << expected.messages << "\ngot:\n"
                                    << got.messages;
     }
-  }
-  fs::current_path(start);
+  });
 }
 
 } // namespace

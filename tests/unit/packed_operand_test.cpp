@@ -257,27 +257,21 @@ TEST_F(Packing, ACalculatedLeafIsReadInPlace) {
 // Packing is invisible: every golden source gives the same messages,
 // listing and object with its operands packed as kept whole.
 TEST(PackedOperands, GoldenSourcesAssembleAlikePackedOrNot) {
-  namespace fs = std::filesystem;
   TempFiles files;
   const std::string output = files.write("out.o", "");
-  const fs::path start = fs::current_path();
-  const std::vector<fs::path> sources = GoldenSources();
-  ASSERT_GT(sources.size(), 20u);
   PackedOperand::Config whole;
   whole.enabled = false;
-  for (const fs::path& source : sources) {
-    fs::current_path(source.parent_path());
+  ForEachGoldenSource([&](const std::filesystem::path& source, const std::string& name) {
     RunResult expected;
     {
       ScopedSetting<PackedOperand::Config> off(PackedOperand::config(), whole);
-      expected = AssembleRun(source.filename().string(), output, true);
+      expected = AssembleRun(name, output, true);
     }
-    const RunResult got = AssembleRun(source.filename().string(), output, true);
+    const RunResult got = AssembleRun(name, output, true);
     EXPECT_TRUE(got == expected) << source << "\nexpected:\n"
                                  << expected.messages << "\ngot:\n"
                                  << got.messages;
-  }
-  fs::current_path(start);
+  });
 }
 
 } // namespace
