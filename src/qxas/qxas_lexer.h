@@ -21,27 +21,31 @@
 // any more, so that the steady state of lexing allocates no tokens.
 template <class T> class TokenRecycler {
 public:
-  // An idle token, or null when every slot is still held elsewhere.
+  // An idle token, or null when every slot is still held elsewhere. The
+  // token handed out last is nearly always idle again by the next call (the
+  // parser has moved past it), so it is tried first, then the others in
+  // turn.
   TokenRef<T>* idle() {
     for (size_t i = 0; i < kSlots; ++i) {
-      TokenRef<T>& slot = slots_[(next_ + i) & (kSlots - 1)];
+      TokenRef<T>& slot = slots_[(last_ + i) & (kSlots - 1)];
       if (slot && slot.use_count() == 1) {
-        next_ = (next_ + i + 1) & (kSlots - 1);
+        last_ = (last_ + i) & (kSlots - 1);
         return &slot;
       }
     }
     return nullptr;
   }
-  // Keeps a new token, in place of the least recently kept one.
+  // Keeps a new token, which is then the one handed out last, in the slot
+  // after the last one's.
   void keep(const TokenRef<T>& token) {
-    slots_[next_] = token;
-    next_ = (next_ + 1) & (kSlots - 1);
+    last_ = (last_ + 1) & (kSlots - 1);
+    slots_[last_] = token;
   }
 
 private:
   static constexpr size_t kSlots = 4; // a power of two
   TokenRef<T> slots_[kSlots];
-  size_t next_ = 0;
+  size_t last_ = 0;
 };
 
 class LexAhead;

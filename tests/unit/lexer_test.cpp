@@ -298,6 +298,24 @@ TEST(Lexer, HeldTokensAreNeverRecycled) {
     held.push_back(lexer.scan());
   for (int i = 0; i < 20; ++i)
     EXPECT_EQ(held[i]->asString(), "n" + std::to_string(i));
+
+  // Some held, the others let go as soon as they come, of every class: the
+  // ones let go are recycled, the held ones never change.
+  std::string mixed;
+  for (int i = 0; i < 60; ++i)
+    mixed += "w" + std::to_string(i) + " " + std::to_string(i) + " \"s" + std::to_string(i) +
+             "\" ,\n";
+  lexer.insertText("u.s", mixed);
+  std::vector<std::pair<TokenPtr, std::string>> kept;
+  for (int i = 0; TokenPtr t = lexer.scan(); ++i) {
+    if (t->tag() == Token::TAG_EOF)
+      break;
+    if (i % 3 == 1)
+      kept.emplace_back(t, t->asString());
+  }
+  ASSERT_GT(kept.size(), 90u);
+  for (const auto& entry : kept)
+    EXPECT_EQ(entry.first->asString(), entry.second);
 }
 
 TEST(Lexer, IncludedFilePositionsAndThroughLines) {
