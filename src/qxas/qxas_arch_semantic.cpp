@@ -9,7 +9,9 @@
 
 void ArchSemantic::checkDataSection(Section* sec) {
   assert(sec && !sec->isText() && "invalid section");
-  for (const DataBlock& block : *sec)
+  for (const DataBlock& block : *sec) {
+    if (!block.hasCommands())
+      continue;
     for (const DataPtr& item : block) {
       if (item->kind() != dkCOMMAND)
         continue;
@@ -20,6 +22,7 @@ void ArchSemantic::checkDataSection(Section* sec) {
       mMessageList->addError(first.location(), "command '" + first.name()->text() +
                                                    "' must be placed in execute section");
     }
+  }
 }
 
 bool ArchSemantic::hasCommandResult(WordPtr name) const {

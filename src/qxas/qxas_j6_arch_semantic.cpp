@@ -24,7 +24,9 @@ J6ArchSemantic::J6ArchSemantic(Sectab* sectab, Architecture* arch, MessageList* 
 
 void J6ArchSemantic::checkTextSection(Section* sec) {
   assert(sec && sec->isText() && "invalid section");
-  for (const DataBlock& block : *sec)
+  for (const DataBlock& block : *sec) {
+    if (!block.hasCommands())
+      continue;
     for (const DataPtr& item : block) {
       if (item->kind() != dkCOMMAND)
         continue;
@@ -50,6 +52,7 @@ void J6ArchSemantic::checkTextSection(Section* sec) {
         mAvailableResult[cmd.index() % mSwitchboardSpace] = &cmd;
       }
     }
+  }
 }
 
 void J6ArchSemantic::checkCommandArgs(const ArchCommand& cmd) {

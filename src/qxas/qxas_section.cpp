@@ -71,6 +71,7 @@ void DataBlock::addCommand(ArchCommandPtr command) {
   }
   mSize += command->width();
   item->addCommand(std::move(command));
+  mHasCommands = true;
 }
 
 void DataBlock::addSourceInfo(SourceInfoPtr record) {

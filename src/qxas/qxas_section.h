@@ -77,6 +77,9 @@ public:
 
   uint32_t align() const { return mAlign; }
   uint32_t maxByteCount() const { return mMaxByteCount; }
+  // Whether any item is a run of commands: the checks of commands pass over
+  // the many blocks of a large source that hold none.
+  bool hasCommands() const { return mHasCommands; }
   Expression* fillValue() const { return mFillValue.get(); }
   Section* getSection() const { return mSection; }
   bool empty() const { return mData.empty(); }
@@ -96,6 +99,7 @@ private:
   Section* const mSection;
   uint32_t mAlign;
   uint32_t mMaxByteCount;
+  bool mHasCommands = false;
   ExpressionPtr mFillValue; // its low byte fills the padding
   Items mData;
   uint64_t mSize = 0; // items so far; after forming, plus the padding
