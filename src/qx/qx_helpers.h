@@ -36,6 +36,32 @@ std::string relTypeAsString(unsigned type);
 // in 32 bits) are the caller's business.
 inline bool isp2(uint64_t value) { return (value & (value - 1)) == 0; }
 
+// Unsigned LEB128: seven bits of the value a byte, low bits first, bit 7
+// set on every byte but the last. Writes at most 10 bytes at `out` and
+// returns how many.
+inline size_t EncodeUleb128(uint64_t value, uint8_t* out) {
+  size_t count = 0;
+  while (value >= 0x80) {
+    out[count++] = static_cast<uint8_t>(value | 0x80);
+    value >>= 7;
+  }
+  out[count++] = static_cast<uint8_t>(value);
+  return count;
+}
+// Reads one from `at`, whole, and moves `at` past it.
+inline uint64_t DecodeUleb128(const uint8_t*& at) {
+  const uint8_t* p = at;
+  uint64_t value = 0;
+  for (unsigned shift = 0;; shift += 7) {
+    const uint8_t b = *p++;
+    value |= static_cast<uint64_t>(b & 0x7F) << shift;
+    if (!(b & 0x80))
+      break;
+  }
+  at = p;
+  return value;
+}
+
 // A real number travels as the bit pattern of its double in a 64-bit
 // integer (number tokens and expression nodes hold int64_t values).
 inline double bitsToDouble(int64_t bits) {

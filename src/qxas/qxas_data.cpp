@@ -1,5 +1,6 @@
 #include "qxas_data.h"
 
+#include "qx_helpers.h"
 #include "qxas_helpers.h"
 #include "qxas_section.h"
 
@@ -100,7 +101,7 @@ void ExpressionData::push(Value value) {
     return;
   }
   assert(mCount < UINT32_MAX && "too many values in one item");
-  const size_t capacity = mCount == 1 ? 1 : capacityFor(mCount);
+  const size_t capacity = capacityFor(mCount);
   if (mCount == capacity) {
     const size_t grown = capacityFor(mCount + 1);
     auto* storage = static_cast<Value*>(SmallPool::allocate(grown * sizeof(Value)));
@@ -177,12 +178,7 @@ void StringData::addString(std::string_view text, bool terminate) {
   const size_t length = text.size() + (terminate ? 1 : 0);
   assert(uint64_t(mChars) + length <= UINT32_MAX && "too many characters in one item");
   uint8_t prefix[10];
-  size_t prefixBytes = 0;
-  for (uint64_t rest = length;; rest >>= 7) {
-    prefix[prefixBytes++] = static_cast<uint8_t>(rest < 0x80 ? rest : (rest & 0x7F) | 0x80);
-    if (rest < 0x80)
-      break;
-  }
+  const size_t prefixBytes = EncodeUleb128(length, prefix);
   const size_t used = mUsed + prefixBytes + length;
   mBlock = reserveBytes(mBlock, mUsed, used);
   uint8_t* at = mBlock + mUsed;
@@ -198,13 +194,7 @@ void StringData::addString(std::string_view text, bool terminate) {
 
 std::string_view StringData::const_iterator::operator*() const {
   const uint8_t* at = at_;
-  size_t length = 0;
-  for (int shift = 0;; shift += 7) {
-    const uint8_t b = *at++;
-    length |= size_t(b & 0x7F) << shift;
-    if (!(b & 0x80))
-      break;
-  }
+  const size_t length = static_cast<size_t>(DecodeUleb128(at));
   return std::string_view(reinterpret_cast<const char*>(at), length);
 }
 

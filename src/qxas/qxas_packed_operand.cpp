@@ -1,5 +1,6 @@
 #include "qxas_packed_operand.h"
 
+#include "qx_helpers.h"
 #include "qx_pool.h"
 
 #include <algorithm>
@@ -86,15 +87,7 @@ public:
   // Each works on a copy of the position: a store through a byte pointer
   // could change any member, so at_ itself would be reloaded byte by byte.
   void byte(uint8_t value) { *at_++ = value; }
-  void varint(uint64_t value) {
-    uint8_t* at = at_;
-    while (value >= 0x80) {
-      *at++ = static_cast<uint8_t>(value | 0x80);
-      value >>= 7;
-    }
-    *at++ = static_cast<uint8_t>(value);
-    at_ = at;
-  }
+  void varint(uint64_t value) { at_ += EncodeUleb128(value, at_); }
   void word(uint64_t value) {
     std::memcpy(at_, &value, 8);
     at_ += 8;
@@ -123,18 +116,7 @@ class Reader {
 public:
   explicit Reader(const uint8_t* at) : at_(at) {}
   uint8_t byte() { return *at_++; }
-  uint64_t varint() {
-    const uint8_t* at = at_;
-    uint64_t value = 0;
-    for (int shift = 0;; shift += 7) {
-      const uint8_t b = *at++;
-      value |= static_cast<uint64_t>(b & 0x7F) << shift;
-      if (!(b & 0x80))
-        break;
-    }
-    at_ = at;
-    return value;
-  }
+  uint64_t varint() { return DecodeUleb128(at_); }
   uint64_t word() {
     uint64_t value;
     std::memcpy(&value, at_, 8);
@@ -277,7 +259,8 @@ ENodePtr readNode(Reader& in, Context& context) {
   return MakeENode<EONode>(location, code, std::move(left), std::move(right));
 }
 
-// Writes the operand into buffer; its size, or 0 when it cannot be packed.
+// Writes the operand into buffer; the bytes written, or 0 when it cannot be
+// packed.
 size_t write(const Expression& expression, uint8_t* buffer) {
   Writer out(buffer);
   const uint64_t base = expression.packedLocation().bits();
@@ -288,11 +271,7 @@ size_t write(const Expression& expression, uint8_t* buffer) {
   Context context{base};
   if (out.ok())
     writeNode(out, *expression.eNode(), context);
-  // The block must be able to hold the pointer of an expression kept whole,
-  // and the calculated form of the operand, which for a reference is often
-  // the number of a label defined on another line: the smallest blocks get
-  // room for its full position.
-  return out.ok() ? std::max(out.size(), kMinCapacity) : 0;
+  return out.ok() ? out.size() : 0;
 }
 
 uint8_t* bytesOf(PackedOperand* packed) { return reinterpret_cast<uint8_t*>(packed); }
@@ -318,7 +297,11 @@ PackedOperand* PackedOperand::pack(const Expression& expression) {
   const size_t size = write(expression, buffer);
   if (size == 0)
     return nullptr;
-  const size_t capacity = (size + kUnit - 1) / kUnit * kUnit;
+  // The block must be able to hold the pointer of an expression kept whole,
+  // and the calculated form of the operand, which for a reference is often
+  // the number of a label defined on another line: the smallest blocks get
+  // room for its full position.
+  const size_t capacity = (std::max(size, kMinCapacity) + kUnit - 1) / kUnit * kUnit;
   auto* block = static_cast<uint8_t*>(SmallPool::allocate(capacity));
   buffer[0] = static_cast<uint8_t>(capacity / kUnit);
   std::memcpy(block, buffer, size);

@@ -21,18 +21,7 @@ namespace {
 
 constexpr int64_t kFourGiB = int64_t(1) << 32;
 
-// Bits 0..6 of every byte carry the value, bit 7 says another byte follows.
-void appendUleb128(uint64_t value, uint8_t* out, size_t* count) {
-  do {
-    uint8_t byte = value & 0x7F;
-    value >>= 7;
-    if (value != 0)
-      byte |= 0x80;
-    out[(*count)++] = byte;
-  } while (value != 0);
-}
-
-// As unsigned, but ends once the remaining bits are all copies of bit 6 of
+// As unsigned (EncodeUleb128), but ends once the remaining bits are all copies of bit 6 of
 // the last byte, which then carries the sign.
 void appendSleb128(int64_t value, uint8_t* out, size_t* count) {
   for (;;) {
@@ -160,7 +149,7 @@ void Parser::parseLeb128List(bool isSigned) {
       if (isSigned)
         appendSleb128(value, bytes, &count);
       else
-        appendUleb128(static_cast<uint64_t>(value), bytes, &count);
+        count += EncodeUleb128(static_cast<uint64_t>(value), bytes + count);
       mCurSection->addRaw(bytes, count);
     }
     if (tag() != ',')
