@@ -27,19 +27,6 @@
 #include <thread>
 #include <vector>
 
-// One token of a chunk.
-struct LexRecord {
-  int32_t tag;
-  uint32_t line; // counted from the chunk's first line, 0
-  uint32_t col;
-  uint32_t aux; // a number's view; a string's length
-  union {
-    int64_t number;
-    WordPtr word;
-    uint64_t text; // a string's first byte in LexChunk::strings
-  };
-};
-
 // A place in a chunk: its byte offset from the chunk's first byte, its line
 // (from 0) and column.
 struct LexPlace {

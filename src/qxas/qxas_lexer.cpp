@@ -238,12 +238,6 @@ void Lexer::end() {
 // few lines would only pay for them.
 constexpr uint32_t kMaxAheadStarts = 64;
 
-// How many tokens ahead of the one handed out its identifier's word is
-// fetched into the cache.
-constexpr size_t kWordPrefetch = 12;
-// And how many records past that one the records are fetched.
-constexpr size_t kRecordPrefetch = 16;
-
 TokenPtr Lexer::scanAhead() {
   if (!aheadActive_) {
     if (!canLexAhead())
@@ -293,10 +287,13 @@ void Lexer::startLexAhead() {
   }
   aheadActive_ = true;
   aheadFile_ = cs->location.file;
+  aheadFileWord_ = uint64_t(aheadFile_) << 32;
   aheadBase_ = cs->location.line;
   aheadThroughDelta_ = cs->location.throughLine - cs->location.line;
+  aheadThroughBase_ = aheadBase_ + aheadThroughDelta_;
   aheadChunk_ = nullptr;
-  aheadNext_ = aheadEnd_ = aheadMessageAt_ = nullptr;
+  aheadStrings_ = nullptr;
+  aheadNext_ = aheadEnd_ = aheadStop_ = aheadMessageAt_ = nullptr;
 }
 
 TokenPtr Lexer::takeAhead() {
@@ -305,30 +302,8 @@ TokenPtr Lexer::takeAhead() {
       const LexRecord* r = aheadNext_++;
       if (r == aheadMessageAt_)
         fileAheadMessages(r);
-      // The word of an identifier a few tokens on is seldom in the cache
-      // (it was interned on another processor); fetching it now hides the
-      // wait from both the publishing below and the parser's look-up.
-      // The records themselves were written on another processor too: the
-      // ones a cache line or so past that are fetched as well.
-      if (aheadEnd_ - r > static_cast<ptrdiff_t>(kWordPrefetch)) {
-        const LexRecord& ahead = r[kWordPrefetch];
-        if (ahead.tag == Token::TAG_ID)
-          __builtin_prefetch(ahead.word);
-        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(&ahead) +
-                                                         kRecordPrefetch * sizeof(LexRecord)));
-      }
-      const uint32_t line = aheadBase_ + r->line;
-      const Location loc(line + aheadThroughDelta_, aheadFile_, line, r->col);
-      switch (r->tag) {
-      case Token::TAG_NUMBER:
-        return makeNumber(r->number, static_cast<ConstantView>(r->aux), loc);
-      case Token::TAG_ID:
-        return makeId(wordMap_.publish(r->word), loc);
-      case Token::TAG_STRING:
-        return makeString(std::string_view(aheadChunk_->strings.data() + r->text, r->aux), loc);
-      default:
-        return makeToken(r->tag, loc);
-      }
+      setAheadStop();
+      return handOut(r);
     }
     if (aheadChunk_) {
       const LexChunk& chunk = *aheadChunk_;
@@ -341,16 +316,22 @@ TokenPtr Lexer::takeAhead() {
         return nullptr;
       }
       aheadBase_ += chunk.place.line;
+      aheadThroughBase_ = aheadBase_ + aheadThroughDelta_;
       aheadChunk_ = nullptr;
       ahead_->next();
     }
     const LexChunk& chunk = ahead_->current();
     aheadChunk_ = &chunk;
+    aheadStrings_ = chunk.strings.data();
     aheadNext_ = chunk.records.data();
     aheadEnd_ = aheadNext_ + chunk.records.size();
     aheadMessage_ = 0;
     aheadMessageAt_ = chunk.messages.empty() ? nullptr : aheadNext_ + chunk.messages[0].token;
   }
+}
+
+void Lexer::setAheadStop() {
+  aheadStop_ = aheadMessageAt_ && aheadMessageAt_ < aheadEnd_ ? aheadMessageAt_ : aheadEnd_;
 }
 
 void Lexer::fileAheadMessages(const LexRecord* record) {
@@ -372,7 +353,8 @@ void Lexer::leaveAhead(uint64_t offset, uint32_t line, uint32_t col) {
   ahead_->stop();
   aheadActive_ = false;
   aheadChunk_ = nullptr;
-  aheadNext_ = aheadEnd_ = aheadMessageAt_ = nullptr;
+  aheadStrings_ = nullptr;
+  aheadNext_ = aheadEnd_ = aheadStop_ = aheadMessageAt_ = nullptr;
   aheadLeftAt_ = offset;
   if (!seekCurrent(offset, Location(line + aheadThroughDelta_, aheadFile_, line, col))) {
     cs->look = END_OF_ERROR;
@@ -410,44 +392,6 @@ inline WordPtr Lexer::intern(std::string_view name) {
   cached =
       CachedWord{chunkMode_ ? wordMap_.getUnpublished(name, hash) : wordMap_.get(name, hash), hash};
   return cached.word;
-}
-
-inline TokenPtr Lexer::makeToken(int tag, const Location& loc) {
-  if (TokenRef<Token>* slot = plainTokens_.idle()) {
-    (*slot)->tag_ = tag;
-    (*slot)->location_ = loc;
-    return *slot;
-  }
-  auto token = MakeToken<Token>(tag, loc);
-  plainTokens_.keep(token);
-  return token;
-}
-
-inline TokenPtr Lexer::makeNumber(int64_t value, ConstantView view, const Location& loc) {
-  if (TokenRef<NumberToken>* slot = numberTokens_.idle()) {
-    NumberToken& t = **slot;
-    t.tag_ = Token::TAG_NUMBER;
-    t.location_ = loc;
-    t.value_ = value;
-    t.view_ = view;
-    return *slot;
-  }
-  auto token = MakeToken<NumberToken>(value, view, loc);
-  numberTokens_.keep(token);
-  return token;
-}
-
-inline TokenPtr Lexer::makeId(WordPtr word, const Location& loc) {
-  if (TokenRef<IdToken>* slot = idTokens_.idle()) {
-    IdToken& t = **slot;
-    t.tag_ = Token::TAG_ID;
-    t.location_ = loc;
-    t.word_ = word;
-    return *slot;
-  }
-  auto token = MakeToken<IdToken>(word, loc);
-  idTokens_.keep(token);
-  return token;
 }
 
 TokenPtr Lexer::makeString(std::string_view text, const Location& loc) {

@@ -11,6 +11,9 @@
 #include "qxas_token.h"
 #include "qxas_type.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +29,10 @@ public:
   // parser has moved past it), so it is tried first, then the others in
   // turn.
   TokenRef<T>* idle() {
-    for (size_t i = 0; i < kSlots; ++i) {
+    TokenRef<T>& last = slots_[last_];
+    if (last && last.use_count() == 1)
+      return &last;
+    for (size_t i = 1; i < kSlots; ++i) {
       TokenRef<T>& slot = slots_[(last_ + i) & (kSlots - 1)];
       if (slot && slot.use_count() == 1) {
         last_ = (last_ + i) & (kSlots - 1);
@@ -50,7 +56,27 @@ private:
 
 class LexAhead;
 struct LexChunk;
-struct LexRecord;
+
+// handOut() builds a position from two 64-bit words, the first field of each
+// pair in the low half.
+static_assert(sizeof(Location) == 16 && offsetof(Location, file) == 4 &&
+                  offsetof(Location, line) == 8 && offsetof(Location, col) == 12,
+              "Location is four 32-bit fields");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a little-endian host");
+
+// One token of a chunk lexed ahead (see LexAhead).
+struct LexRecord {
+  int32_t tag;
+  uint32_t aux;  // a number's view; a string's length
+  uint32_t line; // counted from the chunk's first line, 0
+  uint32_t col;  // after the line, as in a Location
+  union {
+    int64_t number;
+    WordPtr word;
+    uint64_t text; // a string's first byte in LexChunk::strings
+  };
+};
+static_assert(offsetof(LexRecord, col) == offsetof(LexRecord, line) + 4, "line, then column");
 
 // A message of a lexer that works ahead (see scan()), kept until the token
 // it came with is handed out.
@@ -74,6 +100,10 @@ public:
   // lexer then goes on here from just after it, and starts lexing ahead
   // again at a later line once nothing is left over from it.
   TokenPtr scan() {
+    // The common case of a large file: a record lexed ahead with nothing
+    // else to do before it is handed out.
+    if (aheadNext_ != aheadStop_)
+      return handOut(aheadNext_++);
     // Lexing ahead can start only at the first column of a line.
     if (aheadActive_ || (mainFileSize_ != 0 && (mainFileFresh_ || cs->location.col == 1)))
       if (TokenPtr token = scanAhead())
@@ -140,6 +170,11 @@ private:
   // The next token lexed ahead; null when lexing ahead has ended, with the
   // reader standing where it ended.
   TokenPtr takeAhead();
+  // The token of a record of the current chunk.
+  TokenPtr handOut(const LexRecord* r);
+  // Where scan() must leave handOut() to takeAhead(): the current chunk's
+  // end, or the next record that comes with messages.
+  void setAheadStop();
   // Stops lexing ahead and puts the reader at `offset` of the input file,
   // the position of line `line` (of the file), column `col`.
   void leaveAhead(uint64_t offset, uint32_t line, uint32_t col);
@@ -150,9 +185,13 @@ private:
   uint32_t aheadFile_ = 0;               // file index of the input file
   uint32_t aheadThroughDelta_ = 0;       // through-line minus line in the input file
   uint32_t aheadBase_ = 0;               // file line of the current chunk's first line
+  uint32_t aheadThroughBase_ = 0;        // and its through-line
+  uint64_t aheadFileWord_ = 0;           // aheadFile_ in the high half
   const LexChunk* aheadChunk_ = nullptr; // the chunk being handed out
+  const char* aheadStrings_ = nullptr;   // its strings
   const LexRecord* aheadNext_ = nullptr; // its next record
   const LexRecord* aheadEnd_ = nullptr;
+  const LexRecord* aheadStop_ = nullptr; // see setAheadStop(); aheadNext_ when not lexing ahead
   size_t aheadMessage_ = 0;                   // its next message
   const LexRecord* aheadMessageAt_ = nullptr; // the record that message comes with
   // Files the messages that come with the record about to be handed out.
@@ -231,3 +270,78 @@ private:
   std::string text_;        // spelling of the token being scanned
   std::string stringSpill_; // a run of string bytes that crosses a block
 };
+
+// What scan() does for most tokens of a large file lives here, so that the
+// parser's call of scan() takes a token lexed ahead without a call.
+
+inline TokenPtr Lexer::handOut(const LexRecord* r) {
+  // How many tokens ahead of the one handed out its identifier's word is
+  // fetched into the cache, and how many records past that one the records
+  // are: both were written on another processor and are seldom in this
+  // one's cache by now.
+  constexpr ptrdiff_t kWordPrefetch = 12;
+  constexpr size_t kRecordPrefetch = 16;
+  if (aheadEnd_ - r > kWordPrefetch) {
+    const LexRecord& ahead = r[kWordPrefetch];
+    if (ahead.tag == Token::TAG_ID)
+      __builtin_prefetch(ahead.word);
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(&ahead) +
+                                                     kRecordPrefetch * sizeof(LexRecord)));
+  }
+  // The position in two words: (through-line, file) and (line, column).
+  uint64_t lineCol;
+  std::memcpy(&lineCol, &r->line, sizeof lineCol);
+  const uint32_t line = static_cast<uint32_t>(lineCol);
+  const uint64_t words[2] = {aheadFileWord_ | static_cast<uint32_t>(aheadThroughBase_ + line),
+                             (lineCol & ~uint64_t(UINT32_MAX)) | static_cast<uint32_t>(aheadBase_ + line)};
+  Location loc;
+  std::memcpy(&loc, words, sizeof loc);
+  switch (r->tag) {
+  case Token::TAG_NUMBER:
+    return makeNumber(r->number, static_cast<ConstantView>(r->aux), loc);
+  case Token::TAG_ID:
+    return makeId(wordMap_.publish(r->word), loc);
+  case Token::TAG_STRING:
+    return makeString(std::string_view(aheadStrings_ + r->text, r->aux), loc);
+  default:
+    return makeToken(r->tag, loc);
+  }
+}
+
+inline TokenPtr Lexer::makeToken(int tag, const Location& loc) {
+  if (TokenRef<Token>* slot = plainTokens_.idle()) {
+    (*slot)->tag_ = tag;
+    (*slot)->location_ = loc;
+    return *slot;
+  }
+  auto token = MakeToken<Token>(tag, loc);
+  plainTokens_.keep(token);
+  return token;
+}
+
+inline TokenPtr Lexer::makeNumber(int64_t value, ConstantView view, const Location& loc) {
+  if (TokenRef<NumberToken>* slot = numberTokens_.idle()) {
+    NumberToken& t = **slot;
+    t.tag_ = Token::TAG_NUMBER;
+    t.location_ = loc;
+    t.value_ = value;
+    t.view_ = view;
+    return *slot;
+  }
+  auto token = MakeToken<NumberToken>(value, view, loc);
+  numberTokens_.keep(token);
+  return token;
+}
+
+inline TokenPtr Lexer::makeId(WordPtr word, const Location& loc) {
+  if (TokenRef<IdToken>* slot = idTokens_.idle()) {
+    IdToken& t = **slot;
+    t.tag_ = Token::TAG_ID;
+    t.location_ = loc;
+    t.word_ = word;
+    return *slot;
+  }
+  auto token = MakeToken<IdToken>(word, loc);
+  idTokens_.keep(token);
+  return token;
+}
