@@ -241,14 +241,16 @@ void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_
   // Where the reader stands: between two tokens, this is where the lexer at
   // the parser would go on. Taken as it stands before every token, and made
   // a place only when needed.
+  // The chunk is one block, so the reader's own fields say it; what they
+  // mean is worked out only for the place that is needed.
   struct Mark {
-    const char* at; // the current character's byte, or null
+    const char* next;
     int look;
     uint32_t line, col;
   };
   auto mark = [&lexer]() {
     const Source& s = *lexer.cs;
-    return Mark{lexer.cursor(), s.look, s.location.line, s.location.col};
+    return Mark{s.next_, s.look, s.location.line, s.location.col};
   };
   auto placeOf = [&lexer](const Mark& m) {
     const Source& s = *lexer.cs;
@@ -257,8 +259,8 @@ void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_
     place.col = m.col;
     if (m.look == Reader::END_OF_FILE)
       place.offset = s.offsetOf(s.end_);
-    else if (m.at)
-      place.offset = s.offsetOf(m.at);
+    else if (m.look >= -128 && m.next != s.begin_)
+      place.offset = s.offsetOf(m.next - 1); // the current character's byte
     else
       place.col = 1; // the blank before the first byte
     return place;
@@ -269,15 +271,17 @@ void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_
     chunk.place = place;
   };
 
+  size_t untilCancelCheck = kCancelCheck;
   for (;;) {
     const Mark before = mark();
     const size_t messages = chunk.messages.size();
     TokenPtr token = lexer.scanDirect();
+    const bool reported = chunk.messages.size() != messages;
     const int tag = token->tag();
     if (tag == Token::TAG_EOD) {
       // The chunk's end: clean unless a comment ran into it (or anything
       // was reported on the way, which the lexer at the parser should do).
-      if (lexer.dirtyEnd_ || chunk.messages.size() != messages) {
+      if (lexer.dirtyEnd_ || reported) {
         dirty(messages, placeOf(before));
       } else {
         chunk.end = LexChunk::eCLEAN;
@@ -313,17 +317,22 @@ void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_
       record.aux = static_cast<uint32_t>(str.size());
       chunk.strings += str;
     }
-    const uint32_t index = static_cast<uint32_t>(chunk.records.size());
-    for (size_t i = messages; i < chunk.messages.size(); ++i)
-      chunk.messages[i].token = index;
+    if (reported) {
+      const uint32_t index = static_cast<uint32_t>(chunk.records.size());
+      for (size_t i = messages; i < chunk.messages.size(); ++i)
+        chunk.messages[i].token = index;
+    }
     chunk.records.push_back(record);
     if (tag == Token::TAG_ID && isSyncWord(record.word)) {
       chunk.end = LexChunk::eSYNC;
       chunk.place = placeOf(mark());
       break;
     }
-    if (chunk.records.size() % kCancelCheck == 0 && generation_ != generation)
-      break; // dropped anyway
+    if (--untilCancelCheck == 0) {
+      untilCancelCheck = kCancelCheck;
+      if (generation_ != generation)
+        break; // dropped anyway
+    }
   }
   lexer.deferred_ = nullptr;
 }

@@ -29,10 +29,7 @@ public:
   // parser has moved past it), so it is tried first, then the others in
   // turn.
   TokenRef<T>* idle() {
-    TokenRef<T>& last = slots_[last_];
-    if (last && last.use_count() == 1)
-      return &last;
-    for (size_t i = 1; i < kSlots; ++i) {
+    for (size_t i = 0; i < kSlots; ++i) {
       TokenRef<T>& slot = slots_[(last_ + i) & (kSlots - 1)];
       if (slot && slot.use_count() == 1) {
         last_ = (last_ + i) & (kSlots - 1);
@@ -283,19 +280,25 @@ inline TokenPtr Lexer::handOut(const LexRecord* r) {
   constexpr size_t kRecordPrefetch = 16;
   if (aheadEnd_ - r > kWordPrefetch) {
     const LexRecord& ahead = r[kWordPrefetch];
-    if (ahead.tag == Token::TAG_ID)
-      __builtin_prefetch(ahead.word);
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(&ahead) +
-                                                     kRecordPrefetch * sizeof(LexRecord)));
+    // Chosen by a mask, not a branch: which token comes next is hard to
+    // guess.
+    const uintptr_t isId = -static_cast<uintptr_t>(ahead.tag == Token::TAG_ID);
+    const uintptr_t self = reinterpret_cast<uintptr_t>(&ahead);
+    __builtin_prefetch(reinterpret_cast<const void*>(
+        (reinterpret_cast<uintptr_t>(ahead.word) & isId) | (self & ~isId)));
+    __builtin_prefetch(reinterpret_cast<const void*>(self + kRecordPrefetch * sizeof(LexRecord)));
   }
   // The position in two words: (through-line, file) and (line, column).
   uint64_t lineCol;
   std::memcpy(&lineCol, &r->line, sizeof lineCol);
   const uint32_t line = static_cast<uint32_t>(lineCol);
-  const uint64_t words[2] = {aheadFileWord_ | static_cast<uint32_t>(aheadThroughBase_ + line),
-                             (lineCol & ~uint64_t(UINT32_MAX)) | static_cast<uint32_t>(aheadBase_ + line)};
+  // Made in one vector register, so that it is stored whole: a read of the
+  // whole position from two narrower stores would wait for them to retire.
+  typedef uint64_t Words __attribute__((vector_size(16)));
+  const Words words = {aheadFileWord_ | static_cast<uint32_t>(aheadThroughBase_ + line),
+                       (lineCol & ~uint64_t(UINT32_MAX)) | static_cast<uint32_t>(aheadBase_ + line)};
   Location loc;
-  std::memcpy(&loc, words, sizeof loc);
+  std::memcpy(static_cast<void*>(&loc), &words, sizeof loc);
   switch (r->tag) {
   case Token::TAG_NUMBER:
     return makeNumber(r->number, static_cast<ConstantView>(r->aux), loc);
