@@ -295,7 +295,14 @@ void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_
       dirty(messages, placeOf(before));
       break;
     }
-    LexRecord record;
+    if (tag == Token::TAG_STRING && token->toStringToken()->str().size() > UINT32_MAX) {
+      dirty(messages, placeOf(before));
+      break;
+    }
+    // Written in place, field by field: a record put together on the stack
+    // and copied would be read back whole before its parts were stored.
+    const uint32_t index = static_cast<uint32_t>(chunk.records.size());
+    LexRecord& record = chunk.records.emplace_back();
     record.tag = tag;
     record.line = token->location().line - 1;
     record.col = token->location().col;
@@ -309,20 +316,13 @@ void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_
       record.word = token->toId()->word();
     } else if (tag == Token::TAG_STRING) {
       const std::string& str = token->toStringToken()->str();
-      if (str.size() > UINT32_MAX) {
-        dirty(messages, placeOf(before));
-        break;
-      }
       record.text = chunk.strings.size();
       record.aux = static_cast<uint32_t>(str.size());
       chunk.strings += str;
     }
-    if (reported) {
-      const uint32_t index = static_cast<uint32_t>(chunk.records.size());
+    if (reported)
       for (size_t i = messages; i < chunk.messages.size(); ++i)
         chunk.messages[i].token = index;
-    }
-    chunk.records.push_back(record);
     if (tag == Token::TAG_ID && isSyncWord(record.word)) {
       chunk.end = LexChunk::eSYNC;
       chunk.place = placeOf(mark());

@@ -261,7 +261,10 @@ private:
     WordPtr word;
     uint32_t hash;
   };
-  static constexpr size_t kWordCacheSize = 4096; // a power of two
+  // A power of two. Room for the labels and symbols a generated source
+  // names again a few thousand names later, not only for its mnemonics and
+  // registers; 256 KiB.
+  static constexpr size_t kWordCacheSize = 16384;
   std::unique_ptr<CachedWord[]> wordCache_{new CachedWord[kWordCacheSize]()};
 
   std::string text_;        // spelling of the token being scanned
