@@ -287,8 +287,9 @@ inline TokenPtr Lexer::handOut(const LexRecord* r) {
     // guess.
     const uintptr_t isId = -static_cast<uintptr_t>(ahead.tag == Token::TAG_ID);
     const uintptr_t self = reinterpret_cast<uintptr_t>(&ahead);
-    __builtin_prefetch(reinterpret_cast<const void*>(
-        (reinterpret_cast<uintptr_t>(ahead.word) & isId) | (self & ~isId)));
+    uintptr_t word; // the value's bits, whichever it is
+    std::memcpy(&word, &ahead.number, sizeof word);
+    __builtin_prefetch(reinterpret_cast<const void*>((word & isId) | (self & ~isId)));
     __builtin_prefetch(reinterpret_cast<const void*>(self + kRecordPrefetch * sizeof(LexRecord)));
   }
   // The position in two words: (through-line, file) and (line, column).
