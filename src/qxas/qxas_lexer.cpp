@@ -287,7 +287,6 @@ void Lexer::startLexAhead() {
   }
   aheadActive_ = true;
   aheadFile_ = cs->location.file;
-  aheadFileWord_ = uint64_t(aheadFile_) << 32;
   aheadBase_ = cs->location.line;
   aheadThroughDelta_ = cs->location.throughLine - cs->location.line;
   aheadThroughBase_ = aheadBase_ + aheadThroughDelta_;

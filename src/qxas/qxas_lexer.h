@@ -54,26 +54,23 @@ private:
 class LexAhead;
 struct LexChunk;
 
-// handOut() builds a position from two 64-bit words, the first field of each
-// pair in the low half.
+// handOut() builds a position from two 64-bit words of two fields each.
 static_assert(sizeof(Location) == 16 && offsetof(Location, file) == 4 &&
                   offsetof(Location, line) == 8 && offsetof(Location, col) == 12,
               "Location is four 32-bit fields");
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a little-endian host");
 
 // One token of a chunk lexed ahead (see LexAhead).
 struct LexRecord {
   int32_t tag;
   uint32_t aux;  // a number's view; a string's length
   uint32_t line; // counted from the chunk's first line, 0
-  uint32_t col;  // after the line, as in a Location
+  uint32_t col;
   union {
     int64_t number;
     WordPtr word;
     uint64_t text; // a string's first byte in LexChunk::strings
   };
 };
-static_assert(offsetof(LexRecord, col) == offsetof(LexRecord, line) + 4, "line, then column");
 
 // A message of a lexer that works ahead (see scan()), kept until the token
 // it came with is handed out.
@@ -183,7 +180,6 @@ private:
   uint32_t aheadThroughDelta_ = 0;       // through-line minus line in the input file
   uint32_t aheadBase_ = 0;               // file line of the current chunk's first line
   uint32_t aheadThroughBase_ = 0;        // and its through-line
-  uint64_t aheadFileWord_ = 0;           // aheadFile_ in the high half
   const LexChunk* aheadChunk_ = nullptr; // the chunk being handed out
   const char* aheadStrings_ = nullptr;   // its strings
   const LexRecord* aheadNext_ = nullptr; // its next record
@@ -292,15 +288,16 @@ inline TokenPtr Lexer::handOut(const LexRecord* r) {
     __builtin_prefetch(reinterpret_cast<const void*>((word & isId) | (self & ~isId)));
     __builtin_prefetch(reinterpret_cast<const void*>(self + kRecordPrefetch * sizeof(LexRecord)));
   }
-  // The position in two words: (through-line, file) and (line, column).
-  uint64_t lineCol;
-  std::memcpy(&lineCol, &r->line, sizeof lineCol);
-  const uint32_t line = static_cast<uint32_t>(lineCol);
-  // Made in one vector register, so that it is stored whole: a read of the
-  // whole position from two narrower stores would wait for them to retire.
+  // The position in two words, (through-line, file) and (line, column),
+  // made in one vector register so that it is stored whole: a read of the
+  // whole position from narrower stores would wait for them to retire.
+  auto pair = [](uint32_t first, uint32_t second) {
+    return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? first | uint64_t(second) << 32
+                                                     : uint64_t(first) << 32 | second;
+  };
   typedef uint64_t Words __attribute__((vector_size(16)));
-  const Words words = {aheadFileWord_ | static_cast<uint32_t>(aheadThroughBase_ + line),
-                       (lineCol & ~uint64_t(UINT32_MAX)) | static_cast<uint32_t>(aheadBase_ + line)};
+  const Words words = {pair(aheadThroughBase_ + r->line, aheadFile_),
+                       pair(aheadBase_ + r->line, r->col)};
   Location loc;
   std::memcpy(static_cast<void*>(&loc), &words, sizeof loc);
   switch (r->tag) {
