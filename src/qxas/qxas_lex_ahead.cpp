@@ -239,10 +239,8 @@ void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_
   lexer.deferred_ = &chunk.messages;
 
   // Where the reader stands: between two tokens, this is where the lexer at
-  // the parser would go on. Taken as it stands before every token, and made
-  // a place only when needed.
-  // The chunk is one block, so the reader's own fields say it; what they
-  // mean is worked out only for the place that is needed.
+  // the parser would go on. Taken before every token as the reader's own
+  // fields (the chunk is one block), and made a place only when needed.
   struct Mark {
     const char* next;
     int look;
