@@ -289,7 +289,6 @@ void Lexer::startLexAhead() {
   aheadFile_ = cs->location.file;
   aheadBase_ = cs->location.line;
   aheadThroughDelta_ = cs->location.throughLine - cs->location.line;
-  aheadThroughBase_ = aheadBase_ + aheadThroughDelta_;
   aheadChunk_ = nullptr;
   aheadStrings_ = nullptr;
   aheadNext_ = aheadEnd_ = aheadStop_ = aheadMessageAt_ = nullptr;
@@ -315,7 +314,6 @@ TokenPtr Lexer::takeAhead() {
         return nullptr;
       }
       aheadBase_ += chunk.place.line;
-      aheadThroughBase_ = aheadBase_ + aheadThroughDelta_;
       aheadChunk_ = nullptr;
       ahead_->next();
     }

@@ -179,13 +179,12 @@ private:
   uint32_t aheadFile_ = 0;               // file index of the input file
   uint32_t aheadThroughDelta_ = 0;       // through-line minus line in the input file
   uint32_t aheadBase_ = 0;               // file line of the current chunk's first line
-  uint32_t aheadThroughBase_ = 0;        // and its through-line
   const LexChunk* aheadChunk_ = nullptr; // the chunk being handed out
-  const char* aheadStrings_ = nullptr;   // its strings
+  const char* aheadStrings_ = nullptr;   // its strings (LexChunk is not known here)
   const LexRecord* aheadNext_ = nullptr; // its next record
   const LexRecord* aheadEnd_ = nullptr;
   const LexRecord* aheadStop_ = nullptr; // see setAheadStop(); aheadNext_ when not lexing ahead
-  size_t aheadMessage_ = 0;                   // its next message
+  size_t aheadMessage_ = 0;              // its next message
   const LexRecord* aheadMessageAt_ = nullptr; // the record that message comes with
   // Files the messages that come with the record about to be handed out.
   void fileAheadMessages(const LexRecord* record);
@@ -296,8 +295,8 @@ inline TokenPtr Lexer::handOut(const LexRecord* r) {
                                                      : uint64_t(first) << 32 | second;
   };
   typedef uint64_t Words __attribute__((vector_size(16)));
-  const Words words = {pair(aheadThroughBase_ + r->line, aheadFile_),
-                       pair(aheadBase_ + r->line, r->col)};
+  const uint32_t line = aheadBase_ + r->line;
+  const Words words = {pair(line + aheadThroughDelta_, aheadFile_), pair(line, r->col)};
   Location loc;
   std::memcpy(static_cast<void*>(&loc), &words, sizeof loc);
   switch (r->tag) {

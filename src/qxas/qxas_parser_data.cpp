@@ -21,8 +21,8 @@ namespace {
 
 constexpr int64_t kFourGiB = int64_t(1) << 32;
 
-// As unsigned (EncodeUleb128), but ends once the remaining bits are all copies of bit 6 of
-// the last byte, which then carries the sign.
+// As unsigned (EncodeUleb128), but ends once the remaining bits are all
+// copies of bit 6 of the last byte, which then carries the sign.
 void appendSleb128(int64_t value, uint8_t* out, size_t* count) {
   for (;;) {
     uint8_t byte = value & 0x7F;
