@@ -100,7 +100,7 @@ void ExpressionData::push(Value value) {
     mCount = 1;
     return;
   }
-  assert(mCount < UINT32_MAX && "too many values in one item");
+  assert(!full(kMaxUnits) && "too many values in one item");
   const size_t capacity = capacityFor(mCount);
   if (mCount == capacity) {
     const size_t grown = capacityFor(mCount + 1);
@@ -176,7 +176,7 @@ StringData::~StringData() {
 
 void StringData::addString(std::string_view text, bool terminate) {
   const size_t length = text.size() + (terminate ? 1 : 0);
-  assert(uint64_t(mChars) + length <= UINT32_MAX && "too many characters in one item");
+  assert(length <= room(kMaxUnits) && "too many characters in one item");
   uint8_t prefix[10];
   const size_t prefixBytes = EncodeUleb128(length, prefix);
   const size_t used = mUsed + prefixBytes + length;
@@ -244,7 +244,7 @@ static_assert(sizeof(RawData) == 24, "an item of bytes grew");
 void RawData::addRaw(const uint8_t* bytes, size_t count) {
   if (count == 0)
     return;
-  assert(uint64_t(mSize) + count <= UINT32_MAX && "too many bytes in one item");
+  assert(count <= room(kMaxUnits) && "too many bytes in one item");
   const size_t size = mSize + count;
   mBlock = reserveBytes(mBlock, mSize, size);
   std::memcpy(mBlock + mSize, bytes, count);

@@ -37,6 +37,10 @@ size_t GrowthStep(size_t needed, size_t minimum);
 // Base of the item kinds; owned exclusively by its block.
 class Data {
 public:
+  // The most an item counts in 32 bits: its values, or the bytes of its
+  // block. The block starts a new item before the last one would exceed it.
+  static constexpr uint64_t kMaxUnits = UINT32_MAX;
+
   QX_POOL_ALLOCATED
   virtual ~Data() = default;
   Data(const Data&) = delete;
@@ -147,6 +151,8 @@ public:
 
   uint32_t width() const { return mWidth; }
   size_t count() const { return mCount; }
+  // Whether another value would make more than `limit` (at most kMaxUnits).
+  bool full(uint64_t limit) const { return mCount >= limit; }
   const_iterator begin() const { return values(); }
   const_iterator end() const { return values() + mCount; }
   const_iterator cbegin() const { return begin(); }
@@ -201,6 +207,12 @@ public:
 
   uint32_t width() const { return mWidth; }
   size_t count() const { return mCount; }
+  // The longest string (terminator included) one more addString() may add
+  // without the block taking more than `limit` bytes (at most kMaxUnits).
+  size_t room(uint64_t limit) const {
+    const uint64_t left = limit > mUsed ? limit - mUsed : 0;
+    return left > kMaxLengthBytes ? static_cast<size_t>(left - kMaxLengthBytes) : 0;
+  }
   const_iterator begin() const { return const_iterator(mBlock); }
   const_iterator end() const { return const_iterator(mBlock ? mBlock + mUsed : nullptr); }
   const_iterator cbegin() const { return begin(); }
@@ -211,6 +223,8 @@ public:
   std::ostream& print(std::ostream& out, uint64_t offset) const override;
 
 private:
+  static constexpr uint64_t kMaxLengthBytes = 10; // the varint before a string
+
   uint8_t mWidth;      // bytes per character
   uint32_t mCount = 0; // strings
   uint32_t mChars = 0; // characters of all strings
@@ -251,6 +265,11 @@ public:
   void addRaw(const uint8_t* bytes, size_t count);
   void addRaw(const std::vector<uint8_t>& bytes) { addRaw(bytes.data(), bytes.size()); }
 
+  // How many more bytes fit without the item holding more than `limit` (at
+  // most kMaxUnits).
+  size_t room(uint64_t limit) const {
+    return limit > mSize ? static_cast<size_t>(limit - mSize) : 0;
+  }
   const uint8_t* data() const { return mBlock; }
   const_iterator begin() const { return mBlock; }
   const_iterator end() const { return mBlock ? mBlock + mSize : nullptr; }

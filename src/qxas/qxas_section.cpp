@@ -3,6 +3,7 @@
 #include "qxas_message_list.h"
 #include "qxas_symbol.h"
 
+#include <algorithm>
 #include <cassert>
 
 // DataBlock
@@ -21,13 +22,26 @@ template <class Item> Item* DataBlock::lastItemOf(DataKind kind) const {
   return static_cast<Item*>(mData.back().get());
 }
 
-// The last item when it is of `kind` and `width`, else a new one.
+DataBlock::ItemConfig& DataBlock::itemConfig() {
+  static ItemConfig config;
+  return config;
+}
+
+uint64_t DataBlock::itemUnits() {
+  return std::clamp<uint64_t>(itemConfig().units, 16, Data::kMaxUnits);
+}
+
+template <class Item, class... Args> Item& DataBlock::newItem(Args&&... args) {
+  mData.push_back(std::make_unique<Item>(std::forward<Args>(args)...));
+  return *static_cast<Item*>(mData.back().get());
+}
+
+// The last item when it is of `kind` and `width` and can take another
+// value, else a new one.
 template <class Item> Item& DataBlock::widthItem(DataKind kind, uint32_t width) {
   auto* item = lastItemOf<Item>(kind);
-  if (!item || item->width() != width) {
-    mData.push_back(std::make_unique<Item>(width));
-    item = static_cast<Item*>(mData.back().get());
-  }
+  if (!item || item->width() != width || item->full(itemUnits()))
+    return newItem<Item>(width);
   return *item;
 }
 
@@ -43,32 +57,50 @@ void DataBlock::addConstant(uint32_t width, int64_t value, ConstantView view) {
 }
 
 void DataBlock::addString(uint32_t width, std::string_view text, bool terminate) {
-  widthItem<StringData>(dkSTRING, width).addString(text, terminate);
-  mSize += uint64_t(width) * (text.size() + (terminate ? 1 : 0));
+  const size_t length = text.size() + (terminate ? 1 : 0);
+  mSize += uint64_t(width) * length;
+  const uint64_t limit = itemUnits();
+  // A string that does not fit the last item starts a new one, and is cut
+  // only when it is longer than any item holds.
+  StringData* item = lastItemOf<StringData>(dkSTRING);
+  if (!item || item->width() != width || item->room(limit) < length)
+    item = &newItem<StringData>(width);
+  while (text.size() + (terminate ? 1 : 0) > item->room(limit)) {
+    const size_t piece = item->room(limit);
+    item->addString(text.substr(0, piece), false);
+    text.remove_prefix(piece);
+    item = &newItem<StringData>(width);
+  }
+  item->addString(text, terminate);
 }
 
 void DataBlock::addFiller(uint32_t repeat, uint32_t width, ExpressionPtr fill) {
-  mData.push_back(std::make_unique<FillerData>(repeat, width, std::move(fill)));
-  mSize += mData.back()->size();
+  mSize += newItem<FillerData>(repeat, width, std::move(fill)).size();
 }
 
 void DataBlock::addRaw(const uint8_t* bytes, size_t count) {
-  auto* item = lastItemOf<RawData>(dkRAW);
-  if (!item) {
-    mData.push_back(std::make_unique<RawData>());
-    item = static_cast<RawData*>(mData.back().get());
+  mSize += count;
+  const uint64_t limit = itemUnits();
+  RawData* item = lastItemOf<RawData>(dkRAW);
+  if (!item)
+    item = &newItem<RawData>();
+  // Bytes have no bounds of their own to keep: a full item goes on in the
+  // next one.
+  while (count > item->room(limit)) {
+    const size_t piece = item->room(limit);
+    item->addRaw(bytes, piece);
+    bytes += piece;
+    count -= piece;
+    item = &newItem<RawData>();
   }
   item->addRaw(bytes, count);
-  mSize += count;
 }
 
 void DataBlock::addCommand(ArchCommandPtr command) {
   assert(command && "null pointer command");
   auto* item = lastItemOf<CommandData>(dkCOMMAND);
-  if (!item) {
-    mData.push_back(std::make_unique<CommandData>());
-    item = static_cast<CommandData*>(mData.back().get());
-  }
+  if (!item)
+    item = &newItem<CommandData>();
   mSize += command->width();
   item->addCommand(std::move(command));
   mHasCommands = true;
@@ -77,10 +109,8 @@ void DataBlock::addCommand(ArchCommandPtr command) {
 void DataBlock::addSourceInfo(SourceInfoPtr record) {
   assert(record && "null pointer source information");
   auto* item = lastItemOf<SourceInfoData>(dkSOURCE_INFO);
-  if (!item) {
-    mData.push_back(std::make_unique<SourceInfoData>());
-    item = static_cast<SourceInfoData*>(mData.back().get());
-  }
+  if (!item)
+    item = &newItem<SourceInfoData>();
   item->addSourceInfo(std::move(record));
 }
 

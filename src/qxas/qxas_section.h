@@ -42,7 +42,9 @@ public:
   DataBlock& operator=(const DataBlock&) = delete;
 
   // Each add extends the last item when it is of the same kind (and width
-  // for values and strings) and grows the block by the bytes added.
+  // for values and strings) and has room, and grows the block by the bytes
+  // added. A string or a run of bytes longer than an item holds goes on in
+  // the next item.
   void addExpression(uint32_t width, ExpressionPtr expression);
   // A plain integer value, as addExpression of an expression that is one.
   void addConstant(uint32_t width, int64_t value, ConstantView view);
@@ -92,8 +94,17 @@ public:
   // The items' listing lines, each at its section offset.
   std::ostream& print(std::ostream& out) const;
 
+  // How much one item may hold: Data::kMaxUnits, fewer only where tests
+  // make items small to see them cut; never fewer than 16.
+  struct ItemConfig {
+    uint64_t units = Data::kMaxUnits;
+  };
+  static ItemConfig& itemConfig();
+
 private:
+  static uint64_t itemUnits();
   template <class Item> Item* lastItemOf(DataKind kind) const;
+  template <class Item, class... Args> Item& newItem(Args&&... args);
   template <class Item> Item& widthItem(DataKind kind, uint32_t width);
 
   Section* const mSection;

@@ -1,9 +1,14 @@
+#include "assemble_run.h"
 #include "model_fixture.h"
 #include "qxas_message_list.h"
 #include "qxas_symbol.h"
+#include "scoped_setting.h"
+#include "temp_files.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -128,6 +133,100 @@ TEST_F(Forming, SectabFormsEverySection) {
     EXPECT_TRUE(it->isFormed()) << it->strName();
   EXPECT_EQ(text->size(), 4u);
   EXPECT_EQ(abs->size(), 0u);
+}
+
+// An item holds at most so much (2^32 - 1 values or bytes; 24 here): a
+// block starts a new item before the last one would hold more, and cuts a
+// string or a run of bytes longer than an item holds, losing nothing and
+// keeping the order.
+TEST_F(Forming, ItemsAreCutAtTheirLimit) {
+  const uint64_t limit = 24;
+  ScopedSetting<DataBlock::ItemConfig> small(DataBlock::itemConfig(), DataBlock::ItemConfig{limit});
+  DataBlock* block = data->currentDataBlock();
+  std::string chars;
+  const std::string strings[] = {"ab",
+                                 "cdefghij",
+                                 std::string(13, 'k'),
+                                 std::string(9, 'l'),
+                                 std::string(60, 'm'),
+                                 std::string(13, 'n'),
+                                 ""};
+  for (size_t i = 0; i < std::size(strings); ++i) {
+    const bool terminate = i % 2 == 0;
+    block->addString(1, strings[i], terminate);
+    chars += strings[i] + (terminate ? std::string(1, '\0') : "");
+  }
+  std::vector<uint8_t> raw;
+  for (int i = 0; i < 30; ++i) {
+    const std::vector<uint8_t> piece(i % 7 == 6 ? 40 : 3, static_cast<uint8_t>(i));
+    block->addRaw(piece);
+    raw.insert(raw.end(), piece.begin(), piece.end());
+  }
+  for (int i = 0; i < 60; ++i)
+    block->addConstant(2, i, cvDECIMAL);
+  EXPECT_EQ(block->assemblingAddress(), chars.size() + raw.size() + 2 * 60);
+
+  std::string gotChars;
+  std::vector<uint8_t> gotRaw;
+  std::vector<int64_t> gotValues;
+  size_t items[3] = {0, 0, 0};
+  for (const DataPtr& item : *block) {
+    switch (item->kind()) {
+    case dkSTRING: {
+      const auto& s = static_cast<const StringData&>(*item);
+      ++items[0];
+      // The strings end to end, each after the byte of its length.
+      EXPECT_LE(s.size() + s.count(), limit);
+      for (const std::string_view text : s)
+        gotChars += text;
+      break;
+    }
+    case dkRAW:
+      ++items[1];
+      EXPECT_LE(item->size(), limit);
+      gotRaw.insert(gotRaw.end(), static_cast<const RawData&>(*item).begin(),
+                    static_cast<const RawData&>(*item).end());
+      break;
+    case dkEXPRESSION:
+      ++items[2];
+      EXPECT_LE(static_cast<const ExpressionData&>(*item).count(), limit);
+      for (const ExpressionData::Value& value : static_cast<const ExpressionData&>(*item))
+        gotValues.push_back(value.constant());
+      break;
+    default:
+      ADD_FAILURE() << "an item of kind " << int(item->kind());
+    }
+  }
+  EXPECT_EQ(gotChars, chars);
+  EXPECT_EQ(gotRaw, raw);
+  ASSERT_EQ(gotValues.size(), 60u);
+  for (int i = 0; i < 60; ++i)
+    EXPECT_EQ(gotValues[size_t(i)], i);
+  // A string that does not fit the last item starts one (the 'k', the 'l',
+  // the 'n' and the last, empty one); only the 61 characters of the 'm' are
+  // cut, into five. Bytes fill each item up.
+  EXPECT_EQ(items[0], 10u);
+  EXPECT_EQ(items[1], (raw.size() + limit - 1) / limit);
+  EXPECT_EQ(items[2], 3u);
+}
+
+// Cut items give the same object as whole ones.
+TEST(ItemLimit, CutItemsAssembleTheSame) {
+  TempFiles files;
+  std::string source = ".data\nL0:\n";
+  for (int i = 0; i < 40; ++i)
+    source += ".ascii \"line " + std::to_string(i) + " of the strings\"\n.asciz \"\\101\"\n";
+  for (int i = 0; i < 40; ++i)
+    source += ".uleb128 " + std::to_string(1000 * i) + ", 7\n.long L0 + " + std::to_string(i) +
+              ", " + std::to_string(i) + "\n";
+  const std::string path = files.write("items.s", source);
+  const std::string output = files.write("items.o", "");
+  const RunResult whole = AssembleRun(path, output);
+  ASSERT_EQ(whole.errors, 0) << whole.messages;
+  ScopedSetting<DataBlock::ItemConfig> small(DataBlock::itemConfig(), DataBlock::ItemConfig{16});
+  const RunResult cut = AssembleRun(path, output);
+  EXPECT_EQ(cut.errors, 0) << cut.messages;
+  EXPECT_EQ(cut.object, whole.object);
 }
 
 TEST(SectionKinds, PredicatesFollowTypeAndFlags) {
