@@ -864,12 +864,17 @@ void Lexer::readStringBody(std::string& out) {
         getChar();
         continue;
       }
-      // The escape ends before this character, which is then read as in a
-      // plain stretch: a backslash starts the next escape, a quote ends the
-      // string, a newline is warned about.
+      // The escape ends before this character. A quote ends the string;
+      // anything else is taken as it is, so a backslash here starts no new
+      // escape and a newline is no unterminated string.
       out.push_back(static_cast<char>(pending));
       pending = 0;
       state = 1;
+      if (c != '"') {
+        out.push_back(static_cast<char>(c));
+        getChar();
+        continue;
+      }
     }
     if (state == 1) {
       // A run of bytes that stand for themselves, in one step.
