@@ -8,6 +8,9 @@ Modes:
            .fill, .p2align, .globl, .set and references to undefined symbols.
   symbols  the same language, symbol-heavy: half the lines are labels, most
            of the rest label differences.
+  data     the same language, data-heavy, as compilers write tables and
+           strings: mostly .byte/.short/.long/.quad lists of plain constants,
+           strings, a few labels and references.
   j6       J6 code: paragraphs of commands in every operand form, marks,
            registers, value operands referring to labels and undefined
            symbols (qx-as-j6 only).
@@ -245,6 +248,12 @@ SYMBOL_WEIGHTS = {
     "section": 4,
 }
 
+DATA_WEIGHTS = {
+    "byte_table": 12, "short_table": 5, "long_table": 10, "quad_table": 4, "ascii": 4,
+    "asciz": 4, "byte": 2, "long": 2, "label": 3, "long_label": 1, "long_diff": 1,
+    "uleb": 1, "p2align": 1, "section": 1,
+}
+
 STRING_CHARS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,:;!?+-*/=<>()[]{}_@#$%&|~'"
 STRING_ESCAPES = [("\\n", 10), ("\\t", 9), ("\\\\", 92), ('\\"', 34)]
 
@@ -380,6 +389,30 @@ class DataMix:
             self.put_int(v, width)
             items.append(t)
         self.emit(directive + " " + ", ".join(items))
+
+    def table(self, directive, width):
+        """A list of plain constants, decimal or hexadecimal, as a compiler
+        writes a table: mostly small values, some of any size."""
+        rng = self.rng
+        lo, hi = RANGES[width]
+        items = []
+        for _ in range(rng.randint(4, 16)):
+            v = rng.randint(0, 255) if rng.random() < 0.6 else rng.randint(max(lo, 0), hi)
+            self.put_int(v, width)
+            items.append(str(v) if rng.random() < 0.6 else hex(v))
+        self.emit(directive + " " + ", ".join(items))
+
+    def s_byte_table(self):
+        self.table(".byte", 1)
+
+    def s_short_table(self):
+        self.table(".short", 2)
+
+    def s_long_table(self):
+        self.table(".long", 4)
+
+    def s_quad_table(self):
+        self.table(".quad", 8)
 
     def s_byte(self):
         self.int_list(".byte", 1, 2)
@@ -984,6 +1017,8 @@ def generate(mode, lines, seed, path, expect_dir=None, stats_path=None):
         gen = DataMix(rng, out, lines, GENERIC_WEIGHTS)
     elif mode == "symbols":
         gen = DataMix(rng, out, lines, SYMBOL_WEIGHTS)
+    elif mode == "data":
+        gen = DataMix(rng, out, lines, DATA_WEIGHTS)
     elif mode == "j6":
         gen = J6Mix(rng, out, lines)
     elif mode == "x86":
@@ -995,7 +1030,7 @@ def generate(mode, lines, seed, path, expect_dir=None, stats_path=None):
     assert out.count == lines, (out.count, lines)
     if expect_dir:
         if not isinstance(gen, DataMix):
-            raise ValueError("--expect-dir is only for the generic and symbols modes")
+            raise ValueError("--expect-dir is only for the data mixes (generic, symbols, data)")
         gen.write_expect(expect_dir)
     if stats_path:
         with open(stats_path, "w") as f:
@@ -1005,7 +1040,7 @@ def generate(mode, lines, seed, path, expect_dir=None, stats_path=None):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--mode", required=True, choices=["generic", "symbols", "j6", "x86"])
+    ap.add_argument("--mode", required=True, choices=["generic", "symbols", "data", "j6", "x86"])
     ap.add_argument("--lines", type=int, required=True, help="exact number of lines to write")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("-o", "--output", default="-", help="source file to write (default: standard output)")

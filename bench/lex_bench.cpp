@@ -59,11 +59,14 @@ int main(int argc, char** argv) {
   }
   const char* path = argv[1];
   const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  Tuning tuning;
   if (argc > 3) {
-    if (std::string(argv[3]) == "off")
-      Lexer::aheadConfig().minBytes = UINT64_MAX;
-    else
-      Lexer::aheadConfig().workers = static_cast<unsigned>(std::max(0, std::atoi(argv[3])));
+    if (std::string(argv[3]) == "off") {
+      tuning.aheadMinBytes = UINT64_MAX;
+    } else {
+      tuning.aheadWorkers = static_cast<unsigned>(std::max(0, std::atoi(argv[3])));
+      tuning.threads = tuning.aheadWorkers + 1;
+    }
   }
   FileNameVector::get().add("qxas_lex_bench");
 
@@ -77,6 +80,7 @@ int main(int argc, char** argv) {
     WordMap words;
     MessageList messages;
     Lexer lexer(words, messages);
+    lexer.setTuning(tuning);
     start = Clock::now();
     if (!lexer.insertFile(path)) {
       messages.print(std::cerr);

@@ -189,7 +189,7 @@ struct Outcome {
   }
 };
 
-Outcome assemble() {
+Outcome assemble(const Tuning& tuning) {
   for (const char* name : {"out.o", "tcom.idm.txt", "tcom.ipm.txt"})
     std::remove((scratchPath + "/" + name).c_str());
   Options options;
@@ -197,6 +197,7 @@ Outcome assemble() {
   options.outputFileName = objectPath;
   options.do_verbose = 1;
   options.do_tcom = 1;
+  options.tuning = tuning;
   // The file names of one run are process-wide; forget them afterwards so
   // that millions of runs do not grow the list without bound (and both runs
   // of an input number their files alike).
@@ -254,42 +255,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   std::fclose(file);
 
-  Lexer::AheadConfig here;
-  here.minBytes = UINT64_MAX;
-  Lexer::aheadConfig() = here;
-  OperandCalculation::Config inOrder;
-  inOrder.minOperands = SIZE_MAX;
-  OperandCalculation::config() = inOrder;
-  Architecture::FillConfig oneThread;
-  oneThread.minBytes = SIZE_MAX;
-  Architecture::fillConfig() = oneThread;
-  PackedOperand::Config whole;
-  whole.enabled = false;
-  PackedOperand::config() = whole;
-  const Outcome direct = assemble();
+  // Every stage on the calling thread, operands kept whole: the plain run.
+  Tuning plain;
+  plain.threads = 1;
+  plain.packOperands = false;
+  const Outcome direct = assemble(plain);
 
-  Lexer::AheadConfig ahead;
-  ahead.minBytes = 0;
-  ahead.chunkBytes = size ? 1 + data[0] % 16 : 1;
-  ahead.workers = 2;
-  Lexer::aheadConfig() = ahead;
-  OperandCalculation::Config shared;
-  shared.minOperands = 0;
-  shared.chunkOperands = size > 1 ? 1 + data[1] % 4 : 1;
-  shared.threads = 3;
-  OperandCalculation::config() = shared;
-  Architecture::FillConfig threads;
-  threads.minBytes = 0;
-  threads.threads = 3;
-  threads.partBytes = 1;
-  Architecture::fillConfig() = threads;
-  PackedOperand::config() = PackedOperand::Config();
-  const Outcome lexedAhead = assemble();
+  // Every threaded path forced on, in chunks the input chooses.
+  Tuning threaded;
+  threaded.apply("forced");
+  threaded.threads = 4;
+  threaded.aheadChunkBytes = size ? 1 + data[0] % 16 : 1;
+  threaded.calcChunkOperands = size > 1 ? 1 + data[1] % 4 : 1;
+  const Outcome lexedAhead = assemble(threaded);
   if (direct != lexedAhead) {
     std::fprintf(stderr,
                  "qxas_fuzz: lexing ahead in chunks of %zu bytes, calculating in chunks of %zu "
                  "operands, packing operands changed the %s\n",
-                 ahead.chunkBytes, shared.chunkOperands,
+                 threaded.aheadChunkBytes, threaded.calcChunkOperands,
                  direct.printed != lexedAhead.printed ? "messages or listings"
                  : direct.object != lexedAhead.object ? "object"
                                                       : "raw listings");

@@ -16,7 +16,13 @@ filecheck = lit_config.params.get("filecheck", "FileCheck-14")
 if not qxas:
     lit_config.fatal("run with --param qxas=<path to qx-as-j6>")
 
-config.substitutions.append(("%qxas", qxas))
+# qxas_args: options put before every other on each %qxas command line, so
+# that the whole suite can run with the threaded paths forced on
+# (--tune=forced) or with no thread at all (--threads=1). %qxas_bin is the
+# binary alone, for tests that copy it.
+qxas_args = lit_config.params.get("qxas_args", "")
+config.substitutions.append(("%qxas_bin", qxas))
+config.substitutions.append(("%qxas", (qxas + " " + qxas_args).strip()))
 # %memlimit runs a command with about 600 MB of memory at most: an address-
 # space limit for a plain build; under AddressSanitizer, whose shadow memory
 # needs far more address space than that, a limit on its allocations.

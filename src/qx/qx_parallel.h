@@ -14,11 +14,6 @@
 #include <thread>
 #include <vector>
 
-// One thread per processor, at most `cap`, at least one.
-inline unsigned ProcessorThreads(unsigned cap) {
-  return std::min(cap, std::max(1u, std::thread::hardware_concurrency()));
-}
-
 // Runs work(i) for every i in [0, count) on up to `threads` threads, the
 // calling one included; a thread takes the next index when it is done with
 // one. The helper threads make and free pooled objects from pools of their

@@ -158,8 +158,10 @@ void* SmallPool::carve(size_t size) {
     // The tail of the old chunk is too short for this class; it stays unused.
     char* chunk = nullptr;
     if (chunkSize_ == kChunkSize) {
-      if (ChunkFeeder* feeder = ChunkFeeder::get(&SmallPool::mapChunk))
-        chunk = feeder->take();
+      // Not for the first chunk: a small run needs no more, and no thread.
+      if (chunks_ && feederAllowed_)
+        if (ChunkFeeder* feeder = ChunkFeeder::get(&SmallPool::mapChunk))
+          chunk = feeder->take();
       if (!chunk)
         chunk = mapChunk();
     } else {

@@ -75,6 +75,11 @@ public:
     static SmallPool* pool = new SmallPool;
     return *pool;
   }
+  // Whether a pool of full-size chunks may fault in its next chunk on a
+  // thread of its own (the default); off, the process starts no thread for
+  // its pools. Set before the second chunk is needed.
+  static void setFeederAllowed(bool allowed) { feederAllowed_ = allowed; }
+
   // The pool of the calling thread, which the helpers below use: its
   // ThreadScope's, or the process's.
   static SmallPool& current() { return threadPool_ ? *threadPool_ : process(); }
@@ -128,6 +133,7 @@ private:
   // objects, so a small chunk keeps its memory small.
   static constexpr size_t kThreadChunkSize = 64 * 1024;
   static inline thread_local SmallPool* threadPool_ = nullptr;
+  static inline bool feederAllowed_ = true;
 
   FreeBlock* freeList_[kMaxBlock / kGrain + 1] = {};
   const size_t chunkSize_;

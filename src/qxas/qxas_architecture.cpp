@@ -170,7 +170,7 @@ void Architecture::initSectionTypeTable() {
 void Architecture::initRegisterTable() {}
 
 void Architecture::fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab, Symtab* symtab,
-                                         Reltab* reltab) {
+                                         Reltab* reltab, const Tuning& tuning) {
   QX_ASSERT(sectab != nullptr && secImgtab != nullptr && reltab != nullptr, "null pointer");
   // A run of whole blocks of one section, filled by one thread: a large
   // section is cut into several, each written through a window on the
@@ -210,7 +210,8 @@ void Architecture::fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab,
       fillDataBlocks(f.section, f.blocks, image, symtab, relocations);
     QX_ASSERT(image->getDataSize() == f.to, "section image does not match the section size");
   };
-  if (bytes < fillConfig().minBytes) {
+  const unsigned threads = tuning.stageThreads(tuning.fillThreads);
+  if (bytes < tuning.fillMinBytes || threads <= 1) {
     for (const auto& entry : images) {
       Section* section = entry.first;
       Fill f{section, entry.second, {section->begin(), section->end()}, 0, section->size(),
@@ -219,10 +220,9 @@ void Architecture::fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab,
     }
     return;
   }
-  const unsigned threads = fillConfig().threads ? fillConfig().threads : ProcessorThreads(16);
   // Parts of about an eighth of what each thread fills, so that they even
   // out; nothing smaller than partBytes.
-  const uint64_t part = std::max<uint64_t>(fillConfig().partBytes, bytes / (8 * threads));
+  const uint64_t part = std::max<uint64_t>(tuning.fillPartBytes, bytes / (8 * threads));
   for (const auto& entry : images) {
     Section* section = entry.first;
     Section::const_iterator first = section->begin();
@@ -268,10 +268,6 @@ void Architecture::fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab,
               "section image does not match the section size");
 }
 
-Architecture::FillConfig& Architecture::fillConfig() {
-  static FillConfig config;
-  return config;
-}
 
 void Architecture::fillTextBlocks(Section*, BlockRange, SectionImage*, Symtab*, Reltab*) {}
 

@@ -40,19 +40,11 @@ public:
   virtual uint32_t commandWidth() const { return 4; }
   // Makes one image per section and fills it; sectab, secImgtab and reltab
   // must be present. With several sections of many bytes in all, the images
-  // are filled on several threads, one image per thread at a time; the
-  // fill functions below must then touch nothing but their own image and
-  // relocations (and the symbols' referenced marks).
+  // are filled on several threads, one image per thread at a time (as
+  // `tuning` says); the fill functions below must then touch nothing but
+  // their own image and relocations (and the symbols' referenced marks).
   virtual void fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab, Symtab* symtab,
-                                     Reltab* reltab);
-  struct FillConfig {
-    size_t minBytes = size_t(1) << 20; // fewer bytes in all are filled on the calling thread
-    // Threads in all, the calling one included; 0: one per processor, at most 16.
-    unsigned threads = 0;
-    // A section is filled in parts of whole blocks of at least this many bytes.
-    uint64_t partBytes = uint64_t(64) << 10;
-  };
-  static FillConfig& fillConfig();
+                                     Reltab* reltab, const Tuning& tuning);
 
 protected:
   virtual void initCommandTable();

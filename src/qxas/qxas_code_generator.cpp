@@ -255,10 +255,11 @@ void CodeGenerator::formSymbolTableSection() {
   // then writes its entries and names at the places the runs before it
   // leave, so the table comes out as made in one pass.
   const Symtab& symtab = *mCuData->symtab;
-  constexpr size_t kSymbolsPerRun = Symtab::kSymbolsPerRun;
+  const Tuning& tuning = mCuData->tuning;
+  const size_t symbolsPerRun = std::max<size_t>(tuning.tableSymbolsPerRun, 1);
   const size_t count = symtab.size();
-  const size_t runs = (count + kSymbolsPerRun - 1) / kSymbolsPerRun;
-  const unsigned threads = count >= 4 * kSymbolsPerRun ? ProcessorThreads(16) : 1;
+  const size_t runs = (count + symbolsPerRun - 1) / symbolsPerRun;
+  const unsigned threads = runs >= tuning.tableMinRuns ? tuning.stageThreads(tuning.tableThreads) : 1;
   struct Run {
     std::vector<KeptSymbol> groups[3];
     size_t nameBytes[3] = {0, 0, 0};
@@ -271,8 +272,8 @@ void CodeGenerator::formSymbolTableSection() {
     // Neighbouring symbols are mostly of one section.
     const Section* lastSection = nullptr;
     Elf32_Half lastIndex = SHN_UNDEF;
-    const size_t to = std::min(count, (r + 1) * kSymbolsPerRun);
-    for (size_t i = r * kSymbolsPerRun; i < to; ++i) {
+    const size_t to = std::min(count, (r + 1) * symbolsPerRun);
+    for (size_t i = r * symbolsPerRun; i < to; ++i) {
       const Symbol& symbol = symtab.at(i);
       if (i + 8 < to)
         __builtin_prefetch(&symtab.at(i + 8));
@@ -371,13 +372,14 @@ bool CodeGenerator::formRelocationSectionImages() {
     // Finding each entry's symbol is a few loads that mostly miss the cache:
     // a long list is written in runs on several threads, each through a
     // window on the image at the run's first entry.
-    constexpr size_t kEntriesPerRun = size_t(1) << 14;
+    const Tuning& tuning = mCuData->tuning;
+    const size_t entriesPerRun = std::max<size_t>(tuning.tableRelocationsPerRun, 1);
     const size_t count = relocations->size();
-    const size_t runs = (count + kEntriesPerRun - 1) / kEntriesPerRun;
+    const size_t runs = (count + entriesPerRun - 1) / entriesPerRun;
     auto writeRun = [&](size_t run, SectionImage& out) {
-      const auto first = relocations->begin() + static_cast<ptrdiff_t>(run * kEntriesPerRun);
+      const auto first = relocations->begin() + static_cast<ptrdiff_t>(run * entriesPerRun);
       const auto last = relocations->begin() +
-                        static_cast<ptrdiff_t>(std::min(count, (run + 1) * kEntriesPerRun));
+                        static_cast<ptrdiff_t>(std::min(count, (run + 1) * entriesPerRun));
       for (auto it = first; it != last; ++it) {
         const ElfSym* target = elfSym(it->symName());
         QX_ASSERT(target != nullptr && target->mIdx != 0,
@@ -388,12 +390,13 @@ bool CodeGenerator::formRelocationSectionImages() {
         out << entry;
       }
     };
-    if (runs < 4) {
+    const unsigned threads = tuning.stageThreads(tuning.tableThreads);
+    if (runs < std::max<size_t>(tuning.tableMinRuns, 2) || threads <= 1) {
       for (size_t run = 0; run < runs; ++run)
         writeRun(run, *image);
     } else {
-      ParallelFor(runs, ProcessorThreads(16), [&](size_t run) {
-        SectionImage window(*image, run * kEntriesPerRun * kRelSize);
+      ParallelFor(runs, threads, [&](size_t run) {
+        SectionImage window(*image, run * entriesPerRun * kRelSize);
         writeRun(run, window);
       });
       image->setDataSize(kRelSize * count);

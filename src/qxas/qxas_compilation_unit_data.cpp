@@ -1,7 +1,7 @@
 #include "qxas_compilation_unit_data.h"
 
 CompilationUnitData::CompilationUnitData()
-    : sectab(std::make_unique<Sectab>()), symtab(std::make_unique<Symtab>()),
+    : sectab(std::make_unique<Sectab>(&tuning)), symtab(std::make_unique<Symtab>()),
       reltab(std::make_unique<Reltab>()), secImgtab(std::make_unique<SecImageTab>()),
       sourceInfoList(std::make_unique<SourceInfoList>()) {}
 

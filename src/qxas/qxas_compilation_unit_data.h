@@ -12,6 +12,7 @@
 #include "qxas_section_image.h"
 #include "qxas_source_info.h"
 #include "qxas_symbol.h"
+#include "qxas_tuning.h"
 
 #include <memory>
 
@@ -23,6 +24,8 @@ public:
   CompilationUnitData(const CompilationUnitData&) = delete;
   CompilationUnitData& operator=(const CompilationUnitData&) = delete;
 
+  // How the run spends threads and memory; set before the first stage.
+  Tuning tuning;
   MessageList messageList;
   WordMap wordMap;
   std::unique_ptr<Architecture> arch;

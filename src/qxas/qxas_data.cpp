@@ -113,7 +113,7 @@ void ExpressionData::push(Value value) {
   mStorage.heap[mCount++] = value;
 }
 
-void ExpressionData::addExpression(ExpressionPtr expression) {
+void ExpressionData::addExpression(ExpressionPtr expression, bool pack) {
   assert(expression && "null pointer expression");
   const ENode* root = expression->eNode().get();
   if (root->isNumber() && static_cast<const ENNode*>(root)->isPlainInteger()) {
@@ -122,7 +122,7 @@ void ExpressionData::addExpression(ExpressionPtr expression) {
     return;
   }
   if (PackedOperand* packed =
-          PackedOperand::config().enabled ? PackedOperand::pack(*expression) : nullptr) {
+          pack ? PackedOperand::pack(*expression) : nullptr) {
     try {
       push(Value::of(packed));
     } catch (...) {

@@ -144,8 +144,9 @@ public:
   explicit ExpressionData(uint32_t width);
   ~ExpressionData() override;
   // An expression whose root is a plain integer of "*ABS*" is kept as that
-  // integer; any other is kept for the calculator, packed when it can be.
-  void addExpression(ExpressionPtr expression);
+  // integer; any other is kept for the calculator, packed when it can be
+  // and `pack` allows.
+  void addExpression(ExpressionPtr expression, bool pack = true);
   // A plain integer of "*ABS*" printed in `view`, known without an expression.
   void addConstant(int64_t value, ConstantView view);
 

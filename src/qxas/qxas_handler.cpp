@@ -3,6 +3,7 @@
 #include "qx_helpers.h"
 #include "qx_location.h"
 #include "qx_output_file.h"
+#include "qx_pool.h"
 #include "qxas.h"
 #include "qxas_code_generator.h"
 #include "qxas_compilation_unit_data.h"
@@ -64,7 +65,8 @@ void checkAbsolute(Section* abs, CompilationUnitData* cuData, Expression* expres
 } // namespace
 
 void Handler::calculateSectionExpressions(CompilationUnitData* cuData) {
-  OperandCalculation(absoluteSection(cuData), cuData->symtab.get(), &cuData->messageList)
+  OperandCalculation(absoluteSection(cuData), cuData->symtab.get(), &cuData->messageList,
+                     cuData->tuning)
       .run(*cuData->sectab);
 }
 
@@ -251,6 +253,8 @@ int Handler::make(const Options& options) {
       *new std::unique_ptr<CompilationUnitData>;
   auto tables = std::make_unique<CompilationUnitData>();
   CompilationUnitData& cuData = *tables;
+  cuData.tuning = options.tuning;
+  SmallPool::setFeederAllowed(cuData.tuning.poolThread());
   struct Release {
     std::unique_ptr<CompilationUnitData>& tables;
     bool keep;
@@ -314,7 +318,7 @@ void Handler::runStages(const Options& options, CompilationUnitData* cuDataPtr) 
   // Errors of the image filling are printed at the end; the object is still
   // written.
   cuData.arch->fillSectionImageTable(cuData.sectab.get(), cuData.secImgtab.get(),
-                                     cuData.symtab.get(), cuData.reltab.get());
+                                     cuData.symtab.get(), cuData.reltab.get(), cuData.tuning);
   if (options.do_tcom) {
     struct Listing {
       const char* section;

@@ -11,12 +11,6 @@
 
 namespace {
 
-// Workers are of use only while the parser is slower than they are: three
-// keep well ahead of it (two nearly do), and every worker holds chunks in
-// memory. More only help a lexer that runs without a parser.
-constexpr unsigned kDefaultWorkers = 3;
-constexpr unsigned kMaxWorkers = 16;
-
 // Chunks in flight per worker: lexed and waiting, or being lexed.
 constexpr size_t kSlotsPerWorker = 2;
 
@@ -72,15 +66,6 @@ LexAhead::~LexAhead() {
     thread.join();
   if (fd_ >= 0)
     ::close(fd_);
-}
-
-unsigned LexAhead::workerCount(unsigned configured) {
-  if (configured)
-    return std::min(configured, kMaxWorkers);
-  const unsigned cpus = std::thread::hardware_concurrency();
-  if (cpus <= 1)
-    return 0;
-  return std::min(cpus - 1, kDefaultWorkers);
 }
 
 bool LexAhead::start(int fd, uint64_t offset) {

@@ -64,9 +64,6 @@ public:
   LexAhead(const LexAhead&) = delete;
   LexAhead& operator=(const LexAhead&) = delete;
 
-  // The workers' number for this machine and configuration; 0 for none.
-  static unsigned workerCount(unsigned configured);
-
   // Starts lexing the file of descriptor `fd` (which is duplicated) from
   // `offset`, where a line starts. False when the file cannot be used
   // (nothing started).

@@ -191,11 +191,6 @@ Lexer::Lexer(WordMap& wordMap, MessageList& messageList)
 // Joins the workers, if any.
 Lexer::~Lexer() = default;
 
-Lexer::AheadConfig& Lexer::aheadConfig() {
-  static AheadConfig config;
-  return config;
-}
-
 void Lexer::report(MessageKind kind, const Location& location, const std::string& text) {
   if (deferred_)
     deferred_->push_back(LexMessage{0, kind, location, text});
@@ -212,15 +207,14 @@ bool Lexer::insertFile(const std::string& fileName) {
   fileInserted();
   if (fileDepth() == 1 && srcStack_.size() == 1 && !chunkMode_) {
     // The input file: worth lexing ahead when it is large.
-    const AheadConfig& config = aheadConfig();
     struct stat st;
     mainFileFresh_ = false;
     mainFileSize_ = 0;
     aheadRestarts_ = 0;
     aheadLeftAt_ = UINT64_MAX;
     if (cs->fd() >= 0 && ::fstat(cs->fd(), &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<uint64_t>(st.st_size) >= config.minBytes && st.st_size > 0 &&
-        LexAhead::workerCount(config.workers) > 0) {
+        static_cast<uint64_t>(st.st_size) >= tuning_.aheadMinBytes && st.st_size > 0 &&
+        tuning_.aheadWorkerCount() > 0) {
       mainFileSize_ = static_cast<uint64_t>(st.st_size);
       mainFileFresh_ = true;
     }
@@ -263,7 +257,7 @@ bool Lexer::canLexAhead() const {
   const char* p = cursor();
   if (!p || cs->location.col != 1 || cs->offsetOf(p) == aheadLeftAt_)
     return false;
-  return mainFileSize_ - std::min(mainFileSize_, cs->offsetOf(p)) >= aheadConfig().minBytes;
+  return mainFileSize_ - std::min(mainFileSize_, cs->offsetOf(p)) >= tuning_.aheadMinBytes;
 }
 
 void Lexer::startLexAhead() {
@@ -273,12 +267,11 @@ void Lexer::startLexAhead() {
   else
     offset = cs->offsetOf(cursor());
   if (!ahead_) {
-    const AheadConfig& config = aheadConfig();
     std::vector<WordPtr> sync;
     for (const char* name : {".include", ".end", ".alias"})
       sync.push_back(wordMap_.getUnpublished(name, WordMap::hash(name)));
     ahead_ = std::make_unique<LexAhead>(wordMap_, std::move(sync),
-                                        LexAhead::workerCount(config.workers), config.chunkBytes);
+                                        tuning_.aheadWorkerCount(), tuning_.aheadChunkBytes);
   }
   ++aheadRestarts_;
   if (!ahead_->start(cs->fd(), offset)) {

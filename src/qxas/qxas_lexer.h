@@ -10,6 +10,7 @@
 #include "qxas_message_list.h"
 #include "qxas_token.h"
 #include "qxas_type.h"
+#include "qxas_tuning.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -105,14 +106,9 @@ public:
     return scanDirect();
   }
 
-  // Lexing ahead: when and how. Process-wide; tests make it work on tiny
-  // inputs in tiny chunks.
-  struct AheadConfig {
-    uint64_t minBytes = uint64_t(1) << 20; // what must be left of the file
-    size_t chunkBytes = size_t(64) << 10;  // a chunk's least size
-    unsigned workers = 0; // 0: three, fewer on a small machine (none on one processor)
-  };
-  static AheadConfig& aheadConfig();
+  // Lexing ahead: when and how (the run's tuning; tests make it work on
+  // tiny inputs in tiny chunks). Set before the input file is inserted.
+  void setTuning(const Tuning& tuning) { tuning_ = tuning; }
   // How many times lexing ahead has started in the current input file.
   uint32_t aheadStarts() const { return aheadRestarts_; }
 
@@ -139,6 +135,8 @@ public:
 
 private:
   friend class LexAhead;
+
+  Tuning tuning_;
 
   // Lexes the next token here, from the reader.
   TokenPtr scanDirect();

@@ -86,15 +86,10 @@ private:
 
 OperandCalculation::Stats OperandCalculation::lastRun_;
 
-OperandCalculation::Config& OperandCalculation::config() {
-  static Config config;
-  return config;
-}
-
 OperandCalculation::OperandCalculation(Section* absSection, Symtab* symtab,
-                                       MessageList* messageList)
-    : absSection_(absSection), symtab_(symtab), messageList_(messageList),
-      chunkOperands_(std::max<size_t>(config().chunkOperands, 1)) {
+                                       MessageList* messageList, const Tuning& tuning)
+    : absSection_(absSection), symtab_(symtab), messageList_(messageList), tuning_(tuning),
+      chunkOperands_(std::max<size_t>(tuning.calcChunkOperands, 1)) {
   assert(absSection && symtab && messageList && "null pointer");
 }
 
@@ -199,7 +194,7 @@ void OperandCalculation::cutBlock(const DataBlock& block, Section& section,
 void OperandCalculation::run(const Sectab& sectab) {
   // Units of about chunkOperands operands: runs of whole items, and an item
   // larger than that in parts of its own.
-  const unsigned threads = config().threads ? config().threads : ProcessorThreads(16);
+  const unsigned threads = tuning_.stageThreads(tuning_.calcThreads);
   std::vector<std::pair<const DataBlock*, Section*>> blocks;
   uint64_t bytes = 0;
   for (Section& section : sectab) {
@@ -211,7 +206,7 @@ void OperandCalculation::run(const Sectab& sectab) {
   size_t weight = 0;
   // Cutting reads every item: for a large source the blocks are cut on the
   // threads too (a source of many operands has many bytes).
-  if (threads > 1 && bytes / 4 >= config().minOperands) {
+  if (threads > 1 && bytes / 4 >= tuning_.calcMinOperands) {
     constexpr size_t kBlocksPerRun = 256;
     const size_t runs = (blocks.size() + kBlocksPerRun - 1) / kBlocksPerRun;
     std::vector<std::vector<Unit>> cut(runs);
@@ -235,7 +230,7 @@ void OperandCalculation::run(const Sectab& sectab) {
       cutBlock(*block.first, *block.second, units, weight);
   }
   lastRun_ = Stats();
-  if (threads <= 1 || weight < config().minOperands || units.size() < 2)
+  if (threads <= 1 || weight < tuning_.calcMinOperands || units.size() < 2)
     runInOrder(units);
   else
     runShared(units, threads);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "qxas_message_list.h"
+#include "qxas_tuning.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,16 +30,6 @@ class Symtab;
 
 class OperandCalculation {
 public:
-  struct Config {
-    // With fewer operands (about: values and commands), in order on the
-    // calling thread.
-    size_t minOperands = size_t(1) << 15;
-    size_t chunkOperands = 1024; // operands (about) a thread takes at a time
-    // Threads in all, the calling one included; 0: one per processor, at
-    // most 16 (the calculation is mostly waiting for memory, and it scales).
-    unsigned threads = 0;
-  };
-  static Config& config();
   // What the last run of the process did, for tests and measurements.
   struct Stats {
     size_t operands = 0;
@@ -48,7 +39,10 @@ public:
   };
   static const Stats& lastRun() { return lastRun_; }
 
-  OperandCalculation(Section* absSection, Symtab* symtab, MessageList* messageList);
+  // With fewer than tuning.calcMinOperands operands (about: values and
+  // commands), in order on the calling thread.
+  OperandCalculation(Section* absSection, Symtab* symtab, MessageList* messageList,
+                     const Tuning& tuning = Tuning());
   OperandCalculation(const OperandCalculation&) = delete;
   OperandCalculation& operator=(const OperandCalculation&) = delete;
 
@@ -128,6 +122,7 @@ private:
   Section* absSection_;
   Symtab* symtab_;
   MessageList* messageList_;
+  const Tuning tuning_;
   size_t chunkOperands_;
   static Stats lastRun_;
 };

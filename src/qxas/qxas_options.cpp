@@ -14,6 +14,8 @@ void usage(const char* appName) {
             << "\t-o, --output=objfile - place output in file objfile\n"
             << "\t-v, --verbose - show verbose assembly log\n"
             << "\t-t, --tcom - also generate files with raw code and data\n"
+            << "\t--threads=N - use N threads in all (1: none besides the main one; default: one "
+               "per processor the process may run on)\n"
             << "\t-V - print assembler version number\n"
             << "\t-h, --help - show this message and exit\n"
             << "\nfile - source file for compilation\n";
@@ -37,6 +39,41 @@ constexpr int kLongFlagValue = 1;
 
 bool isLongOption(const char* argument) { return argument[0] == '-' && argument[1] == '-'; }
 
+// Codes of the long options without a short form.
+enum LongOnly { kThreads = 0x100, kTune };
+
+// --threads=N: a decimal count of at least 1. Stages cap what they use far
+// below the upper bound, which only keeps the count a sane number.
+constexpr unsigned long kMaxThreads = 65536;
+
+bool parseThreads(const char* text, unsigned& threads) {
+  unsigned long value = 0;
+  const char* p = text;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 + static_cast<unsigned long>(*p - '0');
+    if (value > kMaxThreads)
+      return false;
+  }
+  if (p == text || *p != '\0' || value < 1)
+    return false;
+  threads = static_cast<unsigned>(value);
+  return true;
+}
+
+// --tune=WORD[,WORD...], words of Tuning::apply.
+bool parseTune(const char* text, Tuning& tuning) {
+  std::string words(text);
+  size_t at = 0;
+  for (;;) {
+    const size_t comma = words.find(',', at);
+    if (!tuning.apply(words.substr(at, comma == std::string::npos ? comma : comma - at)))
+      return false;
+    if (comma == std::string::npos)
+      return true;
+    at = comma + 1;
+  }
+}
+
 } // namespace
 
 int ParseCommandLine(int argc, char** argv, Options& options) {
@@ -52,6 +89,9 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
       {"tcom", no_argument, &options.do_tcom, kLongFlagValue},
       {"help", no_argument, &options.do_help, kLongFlagValue},
       {"verbose", no_argument, &options.do_verbose, kLongFlagValue},
+      {"threads", required_argument, nullptr, kThreads},
+      // For tests and benchmarks: not in the usage text.
+      {"tune", required_argument, nullptr, kTune},
       {nullptr, 0, nullptr, 0},
   };
 
@@ -77,8 +117,28 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     case 'V': options.do_version = 1; break;
     case 't': options.do_tcom = 1; break;
     case 'v': options.do_verbose = 1; break;
+    case kThreads:
+      if (!parseThreads(optarg, options.tuning.threads)) {
+        std::cerr << app << ": invalid value '" << optarg
+                  << "' for '--threads' option: a number from 1 to 65536 is expected\n";
+        ok = false;
+      }
+      break;
+    case kTune:
+      if (std::string(optarg) == "help") {
+        std::cout << Tuning::describe() << std::flush;
+        return 0;
+      }
+      if (!parseTune(optarg, options.tuning)) {
+        std::cerr << app << ": invalid value '" << optarg << "' for '--tune' option\n";
+        ok = false;
+      }
+      break;
     case ':':
-      std::cerr << app << ": option '-" << static_cast<char>(optopt) << "' requires an argument\n";
+      if (optopt == kThreads || optopt == kTune)
+        std::cerr << app << ": option '" << argv[optind - 1] << "' requires an argument\n";
+      else
+        std::cerr << app << ": option '-" << static_cast<char>(optopt) << "' requires an argument\n";
       ok = false;
       break;
     case '?':

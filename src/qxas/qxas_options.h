@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qx_file_stat.h"
+#include "qxas_tuning.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ struct Options {
   // when there was none). The run never reads it as a source, and a failed
   // run removes it.
   FileId outputId;
+  // Threads and thresholds of the run (--threads, --tune).
+  Tuning tuning;
 };
 
 // Reads argv into options and checks the input and output paths, printing the

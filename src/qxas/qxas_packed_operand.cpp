@@ -287,11 +287,6 @@ Expression* wholeOf(const PackedOperand* packed) {
 
 } // namespace
 
-PackedOperand::Config& PackedOperand::config() {
-  static Config config;
-  return config;
-}
-
 PackedOperand* PackedOperand::pack(const Expression& expression) {
   uint8_t buffer[kMaxBytes];
   const size_t size = write(expression, buffer);

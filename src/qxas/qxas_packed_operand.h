@@ -23,13 +23,6 @@ public:
   PackedOperand(const PackedOperand&) = delete;
   PackedOperand& operator=(const PackedOperand&) = delete;
 
-  struct Config {
-    // Off, data items keep every operand as an Expression: only to compare
-    // a run against one that packs.
-    bool enabled = true;
-  };
-  static Config& config();
-
   // A new block holding the expression, or null when it cannot be packed
   // (the expression is then left to the caller as it is).
   static PackedOperand* pack(const Expression& expression);

@@ -128,6 +128,7 @@ Parser::Parser(const Options& options, CompilationUnitData* cuData)
   mCurSection = text.get();
   mAbsSection = abs.get();
   mAliasWord = cuData->wordMap.get(".alias");
+  mLexer->setTuning(cuData->tuning);
   if (options.outputId.valid)
     mLexer->refuseFile(options.outputId, "it is the output file");
 }

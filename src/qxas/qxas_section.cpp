@@ -22,13 +22,9 @@ template <class Item> Item* DataBlock::lastItemOf(DataKind kind) const {
   return static_cast<Item*>(mData.back().get());
 }
 
-DataBlock::ItemConfig& DataBlock::itemConfig() {
-  static ItemConfig config;
-  return config;
-}
-
-uint64_t DataBlock::itemUnits() {
-  return std::clamp<uint64_t>(itemConfig().units, 16, Data::kMaxUnits);
+uint64_t DataBlock::itemUnits() const {
+  const uint64_t units = mSection->tuning().itemUnits;
+  return units ? std::clamp<uint64_t>(units, 16, Data::kMaxUnits) : Data::kMaxUnits;
 }
 
 template <class Item, class... Args> Item& DataBlock::newItem(Args&&... args) {
@@ -47,7 +43,8 @@ template <class Item> Item& DataBlock::widthItem(DataKind kind, uint32_t width) 
 
 void DataBlock::addExpression(uint32_t width, ExpressionPtr expression) {
   assert(expression && "null pointer expression");
-  widthItem<ExpressionData>(dkEXPRESSION, width).addExpression(std::move(expression));
+  widthItem<ExpressionData>(dkEXPRESSION, width)
+      .addExpression(std::move(expression), mSection->tuning().packOperands);
   mSize += width;
 }
 
@@ -199,8 +196,14 @@ bool Section::const_iterator::operator==(const const_iterator& other) const {
   return map_ == other.map_ && sub_ == other.sub_ && block_ == other.block_;
 }
 
-Section::Section(WordPtr name, SectionType type, SectionFlag flags, uint32_t entrySize)
-    : mName(name), mType(type), mFlags(flags), mEntrySize(entrySize) {
+namespace {
+const Tuning kDefaultTuning;
+} // namespace
+
+Section::Section(WordPtr name, SectionType type, SectionFlag flags, uint32_t entrySize,
+                 const Tuning* tuning)
+    : mName(name), mType(type), mFlags(flags), mEntrySize(entrySize),
+      mTuning(tuning ? tuning : &kDefaultTuning) {
   assert(name && "null pointer section name");
   createSubsection(0);
 }
@@ -317,8 +320,10 @@ bool Sectab::const_iterator::operator==(const const_iterator& other) const {
   return sections_ == other.sections_ && pos_ == other.pos_;
 }
 
+Sectab::Sectab(const Tuning* tuning) : mTuning(tuning) {}
+
 SectionPtr Sectab::add(WordPtr name, SectionType type, SectionFlag flags, uint32_t entrySize) {
-  auto section = std::make_shared<Section>(name, type, flags, entrySize);
+  auto section = std::make_shared<Section>(name, type, flags, entrySize, mTuning);
   const bool isNew = mSection.emplace(name, mOrder.size()).second;
   assert(isNew && "section already exists in sectab");
   (void)isNew;

@@ -15,6 +15,7 @@
 #include "qxas_data.h"
 #include "qxas_expression.h"
 #include "qxas_type.h"
+#include "qxas_tuning.h"
 
 #include <cstdint>
 #include <map>
@@ -94,15 +95,10 @@ public:
   // The items' listing lines, each at its section offset.
   std::ostream& print(std::ostream& out) const;
 
-  // How much one item may hold: Data::kMaxUnits, fewer only where tests
-  // make items small to see them cut; never fewer than 16.
-  struct ItemConfig {
-    uint64_t units = Data::kMaxUnits;
-  };
-  static ItemConfig& itemConfig();
-
 private:
-  static uint64_t itemUnits();
+  // How much one item may hold: Data::kMaxUnits, fewer only where the run's
+  // tuning makes items small (tests, to see them cut); never fewer than 16.
+  uint64_t itemUnits() const;
   template <class Item> Item* lastItemOf(DataKind kind) const;
   template <class Item, class... Args> Item& newItem(Args&&... args);
   template <class Item> Item& widthItem(DataKind kind, uint32_t width);
@@ -143,7 +139,9 @@ public:
     size_t block_ = 0;
   };
 
-  Section(WordPtr name, SectionType type, SectionFlag flags, uint32_t entrySize);
+  // `tuning` (the run's) must outlive the section; null: the defaults.
+  Section(WordPtr name, SectionType type, SectionFlag flags, uint32_t entrySize,
+          const Tuning* tuning = nullptr);
   Section(const Section&) = delete;
   Section& operator=(const Section&) = delete;
 
@@ -179,6 +177,8 @@ public:
   uint32_t entrySize() const { return mEntrySize; }
   // The largest alignment requested; 0 when none was.
   uint32_t minAlign() const { return mMinAlign; }
+  // How the run keeps this section's data.
+  const Tuning& tuning() const { return *mTuning; }
 
   // Flags exactly a and x.
   bool isText() const;
@@ -200,6 +200,7 @@ private:
   const SectionType mType;
   const SectionFlag mFlags;
   const uint32_t mEntrySize; // entity size of a mergeable section, else 0
+  const Tuning* const mTuning;
   uint32_t mMinAlign = 0;
   uint64_t mCurrentSubsection = ~uint64_t(0);
   std::vector<DataBlockPtr>* mCurrentBlocks = nullptr; // the current subsection's list
@@ -234,7 +235,9 @@ public:
     size_t pos_ = 0;
   };
 
-  Sectab() = default;
+  // `tuning` (the run's) must outlive the table and its sections; null:
+  // the defaults.
+  explicit Sectab(const Tuning* tuning = nullptr);
   Sectab(const Sectab&) = delete;
   Sectab& operator=(const Sectab&) = delete;
 
@@ -258,6 +261,7 @@ public:
   const_iterator cend() const { return end(); }
 
 private:
+  const Tuning* const mTuning;
   std::vector<SectionPtr> mOrder;                         // order of addition
   std::unordered_map<WordPtr, size_t, WordHash> mSection; // name -> position in mOrder
 };

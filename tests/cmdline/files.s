@@ -1,6 +1,6 @@
 ; The input must be a regular file; the output name is derived into the
 ; current directory; an old output file does not survive a failed run.
-; RUN: rm -rf %t && mkdir -p %t/dir %t/a.dir && cp %qxas %t/myas
+; RUN: rm -rf %t && mkdir -p %t/dir %t/a.dir && cp %qxas_bin %t/myas
 ; RUN: cd %t && not ./myas missing.s 2>&1 | FileCheck %s --check-prefix=MISSING --match-full-lines
 ; MISSING: Error: can't open 'missing.s' for reading: no such file
 ; RUN: cd %t && not ./myas dir 2>&1 | FileCheck %s --check-prefix=NOTREG --match-full-lines

@@ -1,6 +1,6 @@
 ; Option errors are reported as met, then the usage follows and the run
 ; fails with status 1.
-; RUN: rm -rf %t && mkdir -p %t && cp %qxas %t/myas && cp %s %t/in.s
+; RUN: rm -rf %t && mkdir -p %t && cp %qxas_bin %t/myas && cp %s %t/in.s
 ; RUN: cd %t && not ./myas -o a.o -o b.o in.s > %t/reuse.out 2>&1
 ; RUN: FileCheck %s --check-prefix=REUSE < %t/reuse.out
 ; REUSE: ./myas: reuse '-o' option

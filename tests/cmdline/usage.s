@@ -1,6 +1,6 @@
 ; The usage text, the version line and their exit statuses. The program is
 ; run by a name of the test's choosing so that argv[0] is known exactly.
-; RUN: rm -rf %t && mkdir -p %t && cp %qxas %t/myas
+; RUN: rm -rf %t && mkdir -p %t && cp %qxas_bin %t/myas
 ; RUN: cd %t && not ./myas > %t/none.out 2> %t/none.err
 ; RUN: FileCheck %s --check-prefix=USAGE --match-full-lines --strict-whitespace < %t/none.out
 ; RUN: not test -s %t/none.err
@@ -21,6 +21,7 @@
 ; USAGE-NEXT:	-o, --output=objfile - place output in file objfile
 ; USAGE-NEXT:	-v, --verbose - show verbose assembly log
 ; USAGE-NEXT:	-t, --tcom - also generate files with raw code and data
+; USAGE-NEXT:	--threads=N - use N threads in all (1: none besides the main one; default: one per processor the process may run on)
 ; USAGE-NEXT:	-V - print assembler version number
 ; USAGE-NEXT:	-h, --help - show this message and exit
 ; USAGE-EMPTY:

@@ -30,7 +30,7 @@ struct RunResult {
 // Assembles source into output, in-process, with the standard streams
 // caught; with `listing`, the section listing (-v) is among the messages.
 inline RunResult AssembleRun(const std::string& source, const std::string& output,
-                             bool listing = false) {
+                             bool listing = false, const Tuning& tuning = Tuning()) {
   RunResult result;
   std::ostringstream err, out;
   std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
@@ -39,6 +39,7 @@ inline RunResult AssembleRun(const std::string& source, const std::string& outpu
   options.inputFileName = source;
   options.outputFileName = output;
   options.do_verbose = listing ? 1 : 0;
+  options.tuning = tuning;
   std::remove(output.c_str());
   {
     Handler handler;

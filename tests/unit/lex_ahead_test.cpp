@@ -10,7 +10,6 @@
 #include "qxas_lexer.h"
 #include "qxas_message_list.h"
 #include "qxas_options.h"
-#include "scoped_setting.h"
 #include "temp_files.h"
 
 #include <gtest/gtest.h>
@@ -28,24 +27,20 @@
 
 namespace {
 
-// Sets the lexer's configuration for one scope.
-struct AheadScope : ScopedSetting<Lexer::AheadConfig> {
-  explicit AheadScope(const Lexer::AheadConfig& config)
-      : ScopedSetting(Lexer::aheadConfig(), config) {}
-};
-
-Lexer::AheadConfig off() {
-  Lexer::AheadConfig config;
-  config.minBytes = UINT64_MAX;
-  return config;
+Tuning off() {
+  Tuning tuning;
+  tuning.aheadMinBytes = UINT64_MAX;
+  return tuning;
 }
 
-Lexer::AheadConfig forced(size_t chunkBytes, unsigned workers = 3) {
-  Lexer::AheadConfig config;
-  config.minBytes = 0;
-  config.chunkBytes = chunkBytes;
-  config.workers = workers;
-  return config;
+// Lexing ahead on any input, whatever the machine's processors.
+Tuning forced(size_t chunkBytes, unsigned workers = 3) {
+  Tuning tuning;
+  tuning.aheadMinBytes = 0;
+  tuning.aheadChunkBytes = chunkBytes;
+  tuning.aheadWorkers = workers;
+  tuning.threads = workers + 1;
+  return tuning;
 }
 
 // Every token of the file as one line each (tag, full position, printed
@@ -53,11 +48,12 @@ Lexer::AheadConfig forced(size_t chunkBytes, unsigned workers = 3) {
 // `actions`, the parser's use of the lexer is imitated: after ".include"
 // and a string the file is inserted at the end of the line, ".end" ends the
 // file, ".alias" defines an alias.
-std::string lexAll(const std::string& path, const std::string& includeDir = "",
-                   uint32_t* starts = nullptr) {
+std::string lexAll(const std::string& path, const Tuning& tuning,
+                   const std::string& includeDir = "", uint32_t* starts = nullptr) {
   WordMap words;
   MessageList messages;
   Lexer lexer(words, messages);
+  lexer.setTuning(tuning);
   std::ostringstream out;
   if (!lexer.insertFile(path))
     return "cannot open";
@@ -162,15 +158,10 @@ TEST(LexAheadTest, SameTokensPositionsWordsAndMessagesInEveryChunking) {
   const std::string dir = files.write("probe", "") + "/../";
   for (const char* text : kTexts) {
     const std::string path = files.write("src.s", text);
-    std::string expected;
-    {
-      AheadScope scope(off());
-      expected = lexAll(path, dir);
-    }
+    const std::string expected = lexAll(path, off(), dir);
     for (size_t chunk : {1, 2, 3, 5, 8, 13, 64}) {
-      AheadScope scope(forced(chunk));
       uint32_t starts = 0;
-      EXPECT_EQ(firstDifference(expected, lexAll(path, dir, &starts)), "")
+      EXPECT_EQ(firstDifference(expected, lexAll(path, forced(chunk), dir, &starts)), "")
           << "text: " << text << "\nchunk: " << chunk;
       // Not a comparison of two lexers here: the workers did lex.
       if (*text) {
@@ -217,16 +208,11 @@ TEST(LexAheadTest, LargeMixedInput) {
     }
   }
   const std::string path = files.write("big.s", text);
-  std::string expected;
-  {
-    AheadScope scope(off());
-    expected = lexAll(path);
-  }
+  const std::string expected = lexAll(path, off());
   for (size_t chunk : {7, 100, 1000, 4096}) {
     for (unsigned workers : {1u, 4u}) {
-      AheadScope scope(forced(chunk, workers));
       uint32_t starts = 0;
-      EXPECT_EQ(firstDifference(expected, lexAll(path, "", &starts)), "")
+      EXPECT_EQ(firstDifference(expected, lexAll(path, forced(chunk, workers), "", &starts)), "")
           << "chunk " << chunk << ", workers " << workers;
       // In chunks of 7 bytes, strings and comments run over chunk ends and
       // hand the reading back to the parser's lexer, which starts lexing
@@ -242,14 +228,9 @@ TEST(LexAheadTest, GoldenSourcesAssembleTheSame) {
   TempFiles files;
   const std::string output = files.write("out.o", "");
   ForEachGoldenSource([&](const std::filesystem::path& source, const std::string& name) {
-    RunResult expected;
-    {
-      AheadScope scope(off());
-      expected = AssembleRun(name, output);
-    }
+    const RunResult expected = AssembleRun(name, output, false, off());
     for (size_t chunk : {1, 16, 256}) {
-      AheadScope scope(forced(chunk));
-      const RunResult got = AssembleRun(name, output);
+      const RunResult got = AssembleRun(name, output, false, forced(chunk));
       EXPECT_TRUE(got == expected) << source << ", chunk " << chunk << "\nexpected:\n"
                                    << expected.messages << "\ngot:\n"
                                    << got.messages;

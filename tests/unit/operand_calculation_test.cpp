@@ -8,7 +8,6 @@
 #include "qxas_handler.h"
 #include "qxas_operand_calculation.h"
 #include "qxas_options.h"
-#include "scoped_setting.h"
 #include "temp_files.h"
 
 #include <gtest/gtest.h>
@@ -26,40 +25,27 @@
 
 namespace {
 
-// Sets how operands are calculated and images filled for one scope: the
-// shared ways forced, or both kept to one thread.
-class CalculationScope {
-public:
-  explicit CalculationScope(const OperandCalculation::Config& config, bool parallelFill = true)
-      : operands_(OperandCalculation::config(), config),
-        fill_(Architecture::fillConfig(), fillConfig(parallelFill)) {}
-
-private:
-  static Architecture::FillConfig fillConfig(bool parallel) {
-    Architecture::FillConfig fill;
-    fill.minBytes = parallel ? 0 : SIZE_MAX;
-    // Every block a part of its own: parts of one section land on
-    // different threads.
-    fill.partBytes = 1;
-    fill.threads = 4;
-    return fill;
-  }
-  ScopedSetting<OperandCalculation::Config> operands_;
-  ScopedSetting<Architecture::FillConfig> fill_;
-};
-
-OperandCalculation::Config inOrder() {
-  OperandCalculation::Config config;
-  config.minOperands = SIZE_MAX;
-  return config;
+// Operands calculated and images filled in order on the calling thread.
+Tuning inOrder() {
+  Tuning tuning;
+  tuning.calcMinOperands = SIZE_MAX;
+  tuning.fillMinBytes = SIZE_MAX;
+  return tuning;
 }
 
-OperandCalculation::Config shared(size_t chunkOperands, unsigned threads = 4) {
-  OperandCalculation::Config config;
-  config.minOperands = 0;
-  config.chunkOperands = chunkOperands;
-  config.threads = threads;
-  return config;
+// The shared ways forced, whatever the machine's processors: operands in
+// chunks of chunkOperands on `threads` threads, images on four in parts of
+// one block each, so that parts of one section land on different threads.
+Tuning shared(size_t chunkOperands, unsigned threads = 4) {
+  Tuning tuning;
+  tuning.threads = std::max(threads, 4u);
+  tuning.calcMinOperands = 0;
+  tuning.calcChunkOperands = chunkOperands;
+  tuning.calcThreads = threads;
+  tuning.fillMinBytes = 0;
+  tuning.fillPartBytes = 1;
+  tuning.fillThreads = 4;
+  return tuning;
 }
 
 struct Case {
@@ -140,16 +126,11 @@ TEST(OperandCalculationTest, SharedCalculationMatchesOneThread) {
   const std::string output = files.write("out.o", "");
   for (const Case& c : kCases) {
     const std::string source = files.write("case.s", c.source);
-    RunResult expected;
-    {
-      CalculationScope scope(inOrder(), false);
-      expected = AssembleRun(source, output);
-      EXPECT_FALSE(OperandCalculation::lastRun().shared) << c.name;
-    }
+    const RunResult expected = AssembleRun(source, output, false, inOrder());
+    EXPECT_FALSE(OperandCalculation::lastRun().shared) << c.name;
     EXPECT_EQ(expected.errors != 0, c.errors) << c.name << "\n" << expected.messages;
     for (size_t chunk : {1, 2, 3, 7, 64}) {
-      CalculationScope scope(shared(chunk));
-      const RunResult got = AssembleRun(source, output);
+      const RunResult got = AssembleRun(source, output, false, shared(chunk));
       const OperandCalculation::Stats& stats = OperandCalculation::lastRun();
       // Every case has more than three data items; a single chunk of them
       // is calculated in order.
@@ -176,13 +157,8 @@ TEST(OperandCalculationTest, DefinitionsReducedFirstUnlessTheyReport) {
               std::to_string(i) + " + 1)\n";
   source += ".set z, ((b - a) / 0)\n.long z, z\n";
   const std::string path = files.write("defs.s", source);
-  RunResult expected;
-  {
-    CalculationScope scope(inOrder(), false);
-    expected = AssembleRun(path, output);
-  }
-  CalculationScope scope(shared(4, 3));
-  const RunResult got = AssembleRun(path, output);
+  const RunResult expected = AssembleRun(path, output, false, inOrder());
+  const RunResult got = AssembleRun(path, output, false, shared(4, 3));
   EXPECT_TRUE(got == expected) << "expected:\n" << expected.messages << "\ngot:\n" << got.messages;
   const OperandCalculation::Stats& stats = OperandCalculation::lastRun();
   EXPECT_EQ(stats.definitions, 50u);
@@ -199,14 +175,9 @@ TEST(OperandCalculationTest, GoldenSourcesAssembleTheSame) {
   TempFiles files;
   const std::string output = files.write("out.o", "");
   ForEachGoldenSource([&](const std::filesystem::path& source, const std::string& name) {
-    RunResult expected;
-    {
-      CalculationScope scope(inOrder(), false);
-      expected = AssembleRun(name, output);
-    }
+    const RunResult expected = AssembleRun(name, output, false, inOrder());
     for (size_t chunk : {1, 5}) {
-      CalculationScope scope(shared(chunk));
-      const RunResult got = AssembleRun(name, output);
+      const RunResult got = AssembleRun(name, output, false, shared(chunk));
       EXPECT_TRUE(got == expected) << source << ", chunk " << chunk << "\nexpected:\n"
                                    << expected.messages << "\ngot:\n"
                                    << got.messages;

@@ -1,7 +1,6 @@
 #include "assemble_run.h"
 #include "model_fixture.h"
 #include "qxas_packed_operand.h"
-#include "scoped_setting.h"
 #include "temp_files.h"
 
 #include <gtest/gtest.h>
@@ -259,14 +258,10 @@ TEST_F(Packing, ACalculatedLeafIsReadInPlace) {
 TEST(PackedOperands, GoldenSourcesAssembleAlikePackedOrNot) {
   TempFiles files;
   const std::string output = files.write("out.o", "");
-  PackedOperand::Config whole;
-  whole.enabled = false;
+  Tuning whole;
+  whole.packOperands = false;
   ForEachGoldenSource([&](const std::filesystem::path& source, const std::string& name) {
-    RunResult expected;
-    {
-      ScopedSetting<PackedOperand::Config> off(PackedOperand::config(), whole);
-      expected = AssembleRun(name, output, true);
-    }
+    const RunResult expected = AssembleRun(name, output, true, whole);
     const RunResult got = AssembleRun(name, output, true);
     EXPECT_TRUE(got == expected) << source << "\nexpected:\n"
                                  << expected.messages << "\ngot:\n"

@@ -115,7 +115,7 @@ public:
   }
   void fillImages() {
     cu.arch->fillSectionImageTable(cu.sectab.get(), cu.secImgtab.get(), cu.symtab.get(),
-                                   cu.reltab.get());
+                                   cu.reltab.get(), cu.tuning);
   }
   std::vector<uint8_t> image(const Section& s) const {
     auto img = cu.secImgtab->get(s.name());

@@ -2,7 +2,6 @@
 #include "model_fixture.h"
 #include "qxas_message_list.h"
 #include "qxas_symbol.h"
-#include "scoped_setting.h"
 #include "temp_files.h"
 
 #include <gtest/gtest.h>
@@ -141,8 +140,10 @@ TEST_F(Forming, SectabFormsEverySection) {
 // keeping the order.
 TEST_F(Forming, ItemsAreCutAtTheirLimit) {
   const uint64_t limit = 24;
-  ScopedSetting<DataBlock::ItemConfig> small(DataBlock::itemConfig(), DataBlock::ItemConfig{limit});
-  DataBlock* block = data->currentDataBlock();
+  Tuning small;
+  small.itemUnits = limit;
+  Section cutting(data->name(), data->type(), data->flags(), 0, &small);
+  DataBlock* block = cutting.currentDataBlock();
   std::string chars;
   const std::string strings[] = {"ab",
                                  "cdefghij",
@@ -223,8 +224,9 @@ TEST(ItemLimit, CutItemsAssembleTheSame) {
   const std::string output = files.write("items.o", "");
   const RunResult whole = AssembleRun(path, output);
   ASSERT_EQ(whole.errors, 0) << whole.messages;
-  ScopedSetting<DataBlock::ItemConfig> small(DataBlock::itemConfig(), DataBlock::ItemConfig{16});
-  const RunResult cut = AssembleRun(path, output);
+  Tuning small;
+  small.itemUnits = 16;
+  const RunResult cut = AssembleRun(path, output, false, small);
   EXPECT_EQ(cut.errors, 0) << cut.messages;
   EXPECT_EQ(cut.object, whole.object);
 }

@@ -1,0 +1,88 @@
+// How one run spends threads and memory: the sizes above which a stage works
+// on several threads, how many it may use, and how data operands are kept
+// between stages. The run holds one record, filled from the command line
+// (--threads, and the hidden --tune of tests and benchmarks); no setting
+// here changes what a run prints or writes, only how fast and how lean.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct Tuning {
+  // Threads of the run in all, the main one included. 1: every stage on the
+  // main thread, and no other thread at all, not even the memory pool's.
+  // 0: one per processor the process may run on (its affinity mask).
+  unsigned threads = 0;
+
+  // Lexing ahead of the parser: a main input file with at least
+  // aheadMinBytes left is lexed ahead in chunks of whole lines of at least
+  // aheadChunkBytes, on at most aheadWorkers threads (and one processor
+  // fewer than the run has, none on one). Workers are of use only while
+  // the parser is slower than they are: three keep well ahead of it (two
+  // nearly do), and every worker holds chunks in memory.
+  uint64_t aheadMinBytes = uint64_t(1) << 20;
+  size_t aheadChunkBytes = size_t(64) << 10;
+  unsigned aheadWorkers = 3;
+
+  // Operands after layout: with at least calcMinOperands (about: values and
+  // commands) they are calculated on at most calcThreads threads, each
+  // taking about calcChunkOperands at a time. The calculation mostly waits
+  // for memory, and it scales.
+  size_t calcMinOperands = size_t(1) << 15;
+  size_t calcChunkOperands = 1024;
+  unsigned calcThreads = 16;
+
+  // Section images: with fillMinBytes of contents in all they are filled on
+  // at most fillThreads threads, a section in parts of whole blocks of at
+  // least fillPartBytes.
+  size_t fillMinBytes = size_t(1) << 20;
+  uint64_t fillPartBytes = uint64_t(64) << 10;
+  unsigned fillThreads = 16;
+
+  // The object's symbol table and relocations: a table of at least
+  // tableMinRuns runs of entries (symbols or relocations a thread takes at
+  // a time) is written on at most tableThreads threads.
+  size_t tableMinRuns = 4;
+  size_t tableSymbolsPerRun = 8192;
+  size_t tableRelocationsPerRun = size_t(1) << 14;
+  unsigned tableThreads = 16;
+
+  // The memory pool faults in its next chunk on a thread of its own.
+  bool poolFeeder = true;
+
+  // Operands of data directives that name a symbol are kept packed between
+  // the stages that work on them (a few dozen bytes instead of a tree).
+  bool packOperands = true;
+
+  // How much one data item may hold, in units; 0: as much as an item can.
+  // Tests make items small to see them cut.
+  uint64_t itemUnits = 0;
+
+  // The processors the process may run on: the count of its affinity mask
+  // (at least 1).
+  static unsigned affinityProcessors();
+  // The threads of the run in all: `threads`, or affinityProcessors().
+  unsigned runThreads() const { return threads ? threads : affinityProcessors(); }
+  // Threads in all (the calling one included) for a stage allowed `cap`.
+  unsigned stageThreads(unsigned cap) const {
+    const unsigned run = runThreads();
+    return cap < run ? cap : run;
+  }
+  // Workers lexing ahead: one processor is the parser's.
+  unsigned aheadWorkerCount() const {
+    const unsigned run = runThreads();
+    if (run <= 1)
+      return 0;
+    return aheadWorkers < run - 1 ? aheadWorkers : run - 1;
+  }
+  // Whether the pool may start its thread.
+  bool poolThread() const { return poolFeeder && runThreads() > 1; }
+
+  // Applies one word of --tune (see qxas_tuning.cpp); false for a word it
+  // does not know.
+  bool apply(const std::string& word);
+  // The words of --tune that switch one piece off, with what each switches
+  // off, one a line: "off: --tune=WORD: what" (read by bench/run.py).
+  static std::string describe();
+};

@@ -1,0 +1,56 @@
+// How the run's tuning turns the thread count into what each stage uses.
+#include "qxas_tuning.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Tuning, ThreadCountCapsEveryStage) {
+  struct Case {
+    unsigned threads;
+    unsigned aheadWorkers; // expected
+    unsigned calc;         // expected, of the default cap of 16
+    bool poolThread;
+  };
+  const Case cases[] = {
+      {1, 0, 1, false}, // no thread besides the main one
+      {2, 1, 2, true},  // the parser keeps one processor
+      {4, 3, 4, true},
+      {64, 3, 16, true},
+  };
+  for (const Case& c : cases) {
+    Tuning tuning;
+    tuning.threads = c.threads;
+    EXPECT_EQ(tuning.aheadWorkerCount(), c.aheadWorkers) << c.threads;
+    EXPECT_EQ(tuning.stageThreads(tuning.calcThreads), c.calc) << c.threads;
+    EXPECT_EQ(tuning.poolThread(), c.poolThread) << c.threads;
+  }
+}
+
+TEST(Tuning, AutomaticCountIsTheAffinityMask) {
+  Tuning tuning;
+  EXPECT_GE(Tuning::affinityProcessors(), 1u);
+  EXPECT_EQ(tuning.runThreads(), Tuning::affinityProcessors());
+}
+
+TEST(Tuning, ForcedTurnsEveryThreadedPathOnUnlessThreadsSaySo) {
+  Tuning forced;
+  ASSERT_TRUE(forced.apply("forced"));
+  EXPECT_EQ(forced.aheadMinBytes, 0u);
+  EXPECT_EQ(forced.calcMinOperands, 0u);
+  EXPECT_EQ(forced.fillMinBytes, 0u);
+  EXPECT_GT(forced.aheadWorkerCount(), 0u);
+  EXPECT_GT(forced.stageThreads(forced.fillThreads), 1u);
+
+  Tuning one;
+  one.threads = 1;
+  ASSERT_TRUE(one.apply("forced"));
+  EXPECT_EQ(one.aheadWorkerCount(), 0u);
+  EXPECT_EQ(one.stageThreads(one.calcThreads), 1u);
+
+  Tuning unknown;
+  EXPECT_FALSE(unknown.apply("fast"));
+  EXPECT_FALSE(unknown.apply(""));
+}
+
+} // namespace
