@@ -10,7 +10,12 @@
 #include "qxas_expression_calculator.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -106,8 +111,67 @@ void CodeGenerator::generate(const std::string& outputFileName) {
               "': " + IOElfBase::errorText(IOElfBase::OPEN_ERROR);
     return;
   }
-  if (!initOutput(outputFileName, file.tempPath()))
+  if (writeObject(outputFileName, file.tempPath()) && !file.commit())
+    mErrStr = "can't move the finished object to '" + outputFileName + "': " + file.lastError();
+  // Otherwise the temporary file goes with `file`.
+}
+
+namespace {
+
+// Copies the file to the standard output in large pieces; false, with errno
+// set, when reading or writing fails.
+bool copyToStandardOutput(const std::string& path) {
+  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0)
+    return false;
+  std::vector<char> block(1 << 20);
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in, block.data(), block.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(STDOUT_FILENO, block.data() + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR)
+        continue;
+      if (w <= 0) {
+        if (w == 0)
+          errno = EIO;
+        ok = false;
+      } else {
+        done += w;
+      }
+    }
+    if (!ok)
+      break;
+  }
+  const int saved = errno;
+  ::close(in);
+  errno = saved;
+  return ok;
+}
+
+} // namespace
+
+void CodeGenerator::generateToStandardOutput() {
+  // The writer places the header last, so the object is made in a scratch
+  // file and copied out once it is whole: the standard output may be a pipe.
+  OutputFile scratch(std::string(P_tmpdir) + "/" TOOL_NAME ".o");
+  if (!scratch.createScratch()) {
+    mErrStr = "can't make a scratch file for the object in '" P_tmpdir "': " + scratch.lastError();
     return;
+  }
+  if (writeObject("-", scratch.tempPath()) && !copyToStandardOutput(scratch.tempPath()))
+    mErrStr = std::string("can't write the object to the standard output: ") + std::strerror(errno);
+}
+
+bool CodeGenerator::writeObject(const std::string& outputFileName, const std::string& writePath) {
+  if (!initOutput(outputFileName, writePath))
+    return false;
   formOutputSectionSequence();
   formSymbolTableSection();
   bool ok = true;
@@ -130,16 +194,11 @@ void CodeGenerator::generate(const std::string& outputFileName) {
     }
   }
   outFile->close();
-  if (ok && !file.commit()) {
-    mErrStr = "can't move the finished object to '" + outputFileName + "': " + file.lastError();
-    return;
-  }
-  if (ok)
-    return;
   // A failed generation is never taken for a success, even by a step that
-  // had no text to give. The temporary file goes with `file`.
-  if (mErrStr.empty())
+  // had no text to give.
+  if (!ok && mErrStr.empty())
     mErrStr = "failed to generate output file '" + outputFileName + "'";
+  return ok;
 }
 
 bool CodeGenerator::initOutput(const std::string& outputFileName, const std::string& writePath) {

@@ -84,6 +84,13 @@ int DebugInfoProducer::sectionTrampoline(const char* name, int /*size*/, Dwarf_U
   return index;
 }
 
+std::string DebugInfoProducer::remap(const std::string& name) const {
+  for (auto it = mPrefixMap.rbegin(); it != mPrefixMap.rend(); ++it)
+    if (name.compare(0, it->first.size(), it->first) == 0)
+      return it->second + name.substr(it->first.size());
+  return name;
+}
+
 bool DebugInfoProducer::init(uint64_t dwLang, DwarfSectionCallback callback) {
   if (mDpDbg != nullptr)
     return fail("iternal as error: dwarf descriptor for compilation unit '" + mPrimaryFileName +
@@ -93,7 +100,7 @@ bool DebugInfoProducer::init(uint64_t dwLang, DwarfSectionCallback callback) {
   if (!primary.makeAbsolute())
     return fail("couldn't get absolute path to '" + mPrimaryFileName + "'");
   mFileName = primary.fileName();
-  mCompDir = primary.path();
+  mCompDir = remap(primary.path());
   mSectionCallback = std::move(callback);
 
   Dwarf_Error error = nullptr;
@@ -410,7 +417,7 @@ const std::vector<DwarfLine>& SrcDebugInfoProducer::lines(WordPtr section) const
 }
 
 bool SrcDebugInfoProducer::getDwarfFileIndex(const std::string& fileName, uint64_t& index) {
-  FileStat file(fileName);
+  FileStat file(remap(fileName));
   uint64_t dirIndex = 0;
   if (!getDwarfDirectoryIndex(file.path(), dirIndex))
     return false;

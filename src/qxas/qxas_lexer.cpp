@@ -283,7 +283,9 @@ bool Lexer::insertFile(const std::string& fileName) {
     return false;
   }
   fileInserted();
-  if (fileDepth() == 1 && srcStack_.size() == 1 && !chunkMode_) {
+  // Lexing ahead reads the file on its own, past the blocks a kept text is
+  // made of.
+  if (fileDepth() == 1 && srcStack_.size() == 1 && !chunkMode_ && !keepsTexts()) {
     // The input file: worth lexing ahead when it is large.
     const AheadConfig& config = aheadConfig();
     struct stat st;

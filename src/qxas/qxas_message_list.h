@@ -64,6 +64,12 @@ public:
   // Warnings and notes together.
   int warningCount() const { return warningCount_; }
   std::ostream& print(std::ostream& out) const;
+  // Calls f(message) for every message, in the order print() writes them.
+  template <class F> void forEach(F f) const {
+    for (const auto& entry : messages)
+      for (const Message& m : entry.second)
+        f(m);
+  }
 
 private:
   std::map<uint32_t, std::vector<Message>> messages;
