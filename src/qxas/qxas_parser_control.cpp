@@ -143,10 +143,12 @@ void Parser::parsePrintDirective() {
     move('\n');
     return;
   }
-  // Written at once, while parsing; the diagnostics come out later.
+  // Written at once, while parsing; the diagnostics come out later. When
+  // the object goes to the standard output, nothing else may go there.
   const std::string& text = mLook->toStringToken()->str();
-  std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-  std::cout << std::endl;
+  std::ostream& out = mOptions.outputToStdout ? std::cerr : std::cout;
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out << std::endl;
   move();
   isNewLine();
 }
