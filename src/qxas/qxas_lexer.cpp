@@ -195,8 +195,8 @@ bool lexAlone(const std::string& text, std::vector<int>& tags, int64_t& number,
 
 } // namespace
 
-// Whether the text holds a comment, which would read as nothing: only blanks,
-// a '-', and one number may make up an integer given alone.
+// Whether the text holds a comment, which would read as nothing: a value
+// given alone is blanks and its tokens, no more.
 static bool holdsComment(const std::string& text) {
   size_t i = text.find_first_not_of(" \t-");
   if (i != std::string::npos && text[i] == '\'') {
@@ -229,6 +229,8 @@ bool Lexer::readInteger(const std::string& text, int64_t& value) {
 }
 
 bool Lexer::isIdentifier(const std::string& text) {
+  if (holdsComment(text))
+    return false;
   std::vector<int> tags;
   int64_t number = 0;
   ConstantView view = cvDECIMAL;
