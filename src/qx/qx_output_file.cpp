@@ -24,12 +24,16 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads 
 
 const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-extern "C" void removeTemporaries(int) {
+extern "C" void removeTemporaries(int sig) {
+  const int savedErrno = errno;
   for (int i = 0; i < kSlots; ++i)
     if (gUsed[i].load())
       ::unlink(gPaths[i]);
-  // The handler was reset on entry: once it returns, the signal (blocked
-  // while it runs) is delivered again and ends the process as it would have.
+  // The handler was reset on entry, and the signal is blocked while it runs:
+  // raised again, it is delivered once the handler returns and ends the
+  // process as it would have without us.
+  ::raise(sig);
+  errno = savedErrno;
 }
 
 void installHandlers() {
@@ -93,8 +97,9 @@ OutputFile::~OutputFile() { discard(); }
 
 bool OutputFile::create() {
   discard();
+  // lstat: a link is replaced like a file, whatever it points to.
   struct stat st;
-  if (::stat(finalPath_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  if (::lstat(finalPath_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
     const int fd = ::open(finalPath_.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
       error_ = systemError();
@@ -183,7 +188,7 @@ void OutputFile::discard() {
 bool OutputFile::writeAndCommit(const std::string& text) {
   if (tempPath_.empty())
     return false;
-  int fd = ::open(tempPath_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | (direct_ ? 0 : O_NOFOLLOW));
+  int fd = ::open(tempPath_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
     error_ = systemError();
     discard();

@@ -270,8 +270,8 @@ int Handler::make(const Options& options) {
   try {
     runStages(options, &cuData);
   } catch (const std::bad_alloc&) {
-    // Whatever was reported before still reaches the user.
-    cuData.messageList.addError(Location(), "out of memory");
+    // Whatever was reported before still reaches the user, this last.
+    cuData.messageList.addError(Location(), "out of memory", UINT32_MAX);
   }
   if (cuData.outputIncluded)
     staleOutput.release();
