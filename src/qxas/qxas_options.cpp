@@ -300,6 +300,24 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
   if (options.outputFileName.empty())
     options.outputFileName =
         options.inputFromStdin ? "a.out" : "./" + stat.completeBaseName() + ".o";
+  // A listing or dependency file written over the source or the object would
+  // destroy it, whatever the spelling of its name.
+  const FileId objectId = options.outputToStdout ? FileId() : FileStat(options.outputFileName).id();
+  for (const std::string* side : {&options.listingFileName, &options.depFileName}) {
+    if (side->empty())
+      continue;
+    const FileId sideId = FileStat(*side).id();
+    if (sideId == inputId) {
+      std::cerr << "Error: can't write '" << *side << "': it is the source file '"
+                << options.inputFileName << "'\n";
+      return 1;
+    }
+    if (*side == options.outputFileName || sideId == objectId) {
+      std::cerr << "Error: can't write '" << *side << "': it is the object file '"
+                << options.outputFileName << "'\n";
+      return 1;
+    }
+  }
   if (options.outputToStdout)
     return -1;
 

@@ -34,3 +34,10 @@
 ; RUN: cd %t && not ./myas --version=1 in.s 2>&1 | FileCheck %s --check-prefix=BAD "-DWHY=unrecognized option '--version=1'"
 ; BAD: ./myas: [[WHY]]
 ; BAD-NEXT: Usage: ./myas [options] <file>
+
+; A listing or dependency file may not overwrite the source or the object,
+; however it is spelt.
+; RUN: cd %t && not ./myas -a=./in.s in.s 2>&1 | FileCheck %s --check-prefix=OVER -DWHAT="'./in.s': it is the source file 'in.s'"
+; RUN: cd %t && not ./myas --MD in.o -o in.o in.s 2>&1 | FileCheck %s --check-prefix=OVER -DWHAT="'in.o': it is the object file 'in.o'"
+; RUN: cd %t && touch obj.o && ln -sf obj.o link.o && not ./myas --MD link.o -o obj.o in.s 2>&1 | FileCheck %s --check-prefix=OVER -DWHAT="'link.o': it is the object file 'obj.o'"
+; OVER: Error: can't write [[WHAT]]
