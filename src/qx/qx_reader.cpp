@@ -187,7 +187,8 @@ bool Reader::insertFile(const std::string& fileName) {
 
 void Reader::insertText(const std::string& name, std::string text) {
   const uint32_t file = FileNameVector::get().add(name);
-  auto source = std::make_unique<Source>(Location(cs->location.throughLine, file, 1, 0), ' ', false);
+  auto source =
+      std::make_unique<Source>(Location(cs->location.throughLine, file, 1, 0), ' ', false);
   if (keptTexts_)
     keptTexts_->keep(file) = text;
   source->setText(std::move(text));

@@ -8,19 +8,19 @@
 #include "qxas_compilation_unit_data.h"
 #include "qxas_debug_info_producer.h"
 #include "qxas_expression_calculator.h"
-#include "qxas_j6_architecture.h"
 #include "qxas_j6_arch_parser.h"
 #include "qxas_j6_arch_semantic.h"
+#include "qxas_j6_architecture.h"
 #include "qxas_listing.h"
 #include "qxas_message_printer.h"
 #include "qxas_operand_calculation.h"
 #include "qxas_section_image.h"
 
 #include <cassert>
-#include <new>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -372,8 +372,7 @@ void Handler::runStages(const Options& options, CompilationUnitData* cuDataPtr) 
   if (failed())
     return;
   // Handed to the code generator, which writes the line information.
-  std::shared_ptr<DebugInfoProducer> producer =
-      checkDebugInformation(sourceName(options), &cuData);
+  std::shared_ptr<DebugInfoProducer> producer = checkDebugInformation(sourceName(options), &cuData);
   if (failed())
     return;
   if (producer)
@@ -415,17 +414,20 @@ void Handler::runStages(const Options& options, CompilationUnitData* cuDataPtr) 
     dependencies = dependencyRule(options, cuData, bad);
     if (dependencies.empty()) {
       cuData.messageList.addError(Location(), "can't write dependency file '" +
-                                                  options.depFileName + "': the file name '" +
-                                                  bad + "' holds an end of line");
+                                                  options.depFileName + "': the file name '" + bad +
+                                                  "' holds an end of line");
       return;
     }
   }
+  auto cannotWrite = [&](const OutputFile& file) {
+    cuData.messageList.addError(Location(), std::string("can't write ") +
+                                                (&file == &listingFile ? "listing" : "dependency") +
+                                                " file '" + file.finalPath() +
+                                                "': " + file.lastError());
+  };
   for (OutputFile* file : {&listingFile, &dependencyFile})
     if (!file->finalPath().empty() && !file->create()) {
-      cuData.messageList.addError(Location(), std::string("can't write ") +
-                                                  (file == &listingFile ? "listing" : "dependency") +
-                                                  " file '" + file->finalPath() +
-                                                  "': " + file->lastError());
+      cannotWrite(*file);
       return;
     }
 
@@ -446,10 +448,7 @@ void Handler::runStages(const Options& options, CompilationUnitData* cuDataPtr) 
     for (OutputFile* file : {&listingFile, &dependencyFile})
       if (!file->finalPath().empty() &&
           !file->writeAndCommit(file == &listingFile ? listing : dependencies))
-        cuData.messageList.addError(Location(), std::string("can't write ") +
-                                                    (file == &listingFile ? "listing" : "dependency") +
-                                                    " file '" + file->finalPath() +
-                                                    "': " + file->lastError());
+        cannotWrite(*file);
     // A run that failed here leaves no object either.
     if (cuData.messageList.errorCount() != 0 && !options.outputToStdout)
       std::remove(options.outputFileName.c_str());

@@ -69,9 +69,10 @@ public:
   Group at(uint64_t offset, uint64_t end) const {
     const uint8_t* data = image_.constData();
     // The next relocated field at or after the offset.
-    auto field = std::lower_bound(fields_.begin(), fields_.end(), std::make_pair(offset, uint8_t(0)));
-    const bool relocated = field != fields_.end() && field->first == offset &&
-                           offset + field->second <= end;
+    auto field =
+        std::lower_bound(fields_.begin(), fields_.end(), std::make_pair(offset, uint8_t(0)));
+    const bool relocated =
+        field != fields_.end() && field->first == offset && offset + field->second <= end;
     const uint64_t fieldEnd = field != fields_.end() ? field->first : end;
     Group group;
     if (isCode_ && end - offset >= 4) {
@@ -173,9 +174,9 @@ std::string Listing::format(const std::string& sourceName, const CompilationUnit
   // The rows of one statement's bytes; the first carries `text`.
   auto listSpan = [&](uint32_t line, const Span& span, std::string_view text, bool withText) {
     const Section* section = span.block->getSection();
-    const uint64_t start = span.withPadding ? span.block->offset()
-                                            : span.block->offsetForAssemblingAddress(
-                                                  static_cast<int64_t>(span.from));
+    const uint64_t start =
+        span.withPadding ? span.block->offset()
+                         : span.block->offsetForAssemblingAddress(static_cast<int64_t>(span.from));
     const uint64_t end = span.block->offsetForAssemblingAddress(static_cast<int64_t>(span.to));
     const std::shared_ptr<SectionImage> image = cuData.secImgtab->get(section->name());
     // Sections without contents (.bss) show where the bytes go.

@@ -27,18 +27,24 @@ constexpr size_t kMaxKept = 1 << 20;
 
 const char* kindText(MessageKind kind) {
   switch (kind) {
-  case MESSAGE_ERROR: return "error: ";
-  case MESSAGE_WARNING: return "warning: ";
-  case MESSAGE_NOTE: return "note: ";
+  case MESSAGE_ERROR:
+    return "error: ";
+  case MESSAGE_WARNING:
+    return "warning: ";
+  case MESSAGE_NOTE:
+    return "note: ";
   }
   return "";
 }
 
 const char* kindColour(MessageKind kind) {
   switch (kind) {
-  case MESSAGE_ERROR: return kError;
-  case MESSAGE_WARNING: return kWarning;
-  case MESSAGE_NOTE: return kNote;
+  case MESSAGE_ERROR:
+    return kError;
+  case MESSAGE_WARNING:
+    return kWarning;
+  case MESSAGE_NOTE:
+    return kNote;
   }
   return "";
 }
@@ -67,7 +73,8 @@ void readLines(const std::string& path, WantedLines& lines) {
       const char* stop = nl ? nl : end;
       if (line == want->first) {
         std::string& text = want->second.text;
-        text.append(p, std::min(static_cast<size_t>(stop - p), kMaxKept - std::min(kMaxKept, text.size())));
+        text.append(
+            p, std::min(static_cast<size_t>(stop - p), kMaxKept - std::min(kMaxKept, text.size())));
         want->second.found = true;
       }
       if (!nl)
@@ -100,8 +107,7 @@ void MessagePrinter::print(const MessageList& messages, std::ostream& out) const
   std::vector<const Message*> shown;
   bool leftOut = false;
   messages.forEach([&](const Message& m) {
-    if (mNoWarn &&
-        (m.kind() == MESSAGE_WARNING || (m.kind() == MESSAGE_NOTE && leftOut))) {
+    if (mNoWarn && (m.kind() == MESSAGE_WARNING || (m.kind() == MESSAGE_NOTE && leftOut))) {
       leftOut = true;
       return;
     }

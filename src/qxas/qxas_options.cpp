@@ -65,7 +65,8 @@ enum LongOnly {
 bool isLongOption(const char* argument) { return argument[0] == '-' && argument[1] == '-'; }
 
 // "app: invalid value 'value' for 'option' option: why", as for -I.
-void badValue(const char* app, const std::string& value, const char* option, const std::string& why) {
+void badValue(const char* app, const std::string& value, const char* option,
+              const std::string& why) {
   std::cerr << app << ": invalid value '" << value << "' for '" << option << "' option: " << why
             << "\n";
 }
@@ -192,13 +193,21 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
       break;
     case 'h': options.do_help = 1; break;
     case 'V':
-    case kOptVersion: options.do_version = 1; break;
+    case kOptVersion:
+      options.do_version = 1;
+      break;
     case 't': options.do_tcom = 1; break;
     case 'v': options.do_verbose = 1; break;
-    case 'a': ok &= parseListing(app, optarg, options); break;
+    case 'a':
+      ok &= parseListing(app, optarg, options);
+      break;
     case 'W':
-    case kOptNoWarn: options.noWarn = true; break;
-    case kOptFatalWarnings: options.fatalWarnings = true; break;
+    case kOptNoWarn:
+      options.noWarn = true;
+      break;
+    case kOptFatalWarnings:
+      options.fatalWarnings = true;
+      break;
     case kOptMD:
       if (*optarg == '\0') {
         badValue(app, optarg, "--MD", "no file name");
@@ -207,8 +216,12 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
         options.depFileName = optarg;
       }
       break;
-    case kOptDefsym: ok &= parseDefsym(app, optarg, options); break;
-    case kOptDebugPrefixMap: ok &= parsePrefixMap(app, optarg, options); break;
+    case kOptDefsym:
+      ok &= parseDefsym(app, optarg, options);
+      break;
+    case kOptDebugPrefixMap:
+      ok &= parsePrefixMap(app, optarg, options);
+      break;
     case kOptDiagnostics:
       ok &= parseDiagnostics(app, optarg, options);
       diagnosticsGiven = true;
@@ -242,13 +255,15 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
   options.outputToStdout = options.outputFileName == "-";
   if (options.outputToStdout) {
     if (options.do_verbose) {
-      std::cerr << app << ": '-v' can't be used with '-o -': the standard output carries the "
-                          "object\n";
+      std::cerr << app
+                << ": '-v' can't be used with '-o -': the standard output carries the "
+                   "object\n";
       ok = false;
     }
     if (options.doListing && options.listingFileName.empty()) {
-      std::cerr << app << ": '-a' without a file can't be used with '-o -': the standard output "
-                          "carries the object\n";
+      std::cerr << app
+                << ": '-a' without a file can't be used with '-o -': the standard output "
+                   "carries the object\n";
       ok = false;
     }
   }

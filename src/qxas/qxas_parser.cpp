@@ -205,8 +205,8 @@ void Parser::defineCommandLineSymbols() {
                                     "symbol '" + symbol.strName() + "' is already defined");
       continue;
     }
-    auto number = MakeENode<ENNode>(location, defsym.second, cvDECIMAL,
-                                    mAbsSection->currentDataBlock());
+    auto number =
+        MakeENode<ENNode>(location, defsym.second, cvDECIMAL, mAbsSection->currentDataBlock());
     symbol.setValue(std::make_unique<Expression>(location, std::move(number)));
   }
 }

@@ -4,8 +4,8 @@
 // (.include).
 #include "qxas_parser.h"
 
-#include "qxas_expression_calculator.h"
 #include "qxas_compilation_unit_data.h"
+#include "qxas_expression_calculator.h"
 #include "qxas_instruction.h"
 #include "qxas_listing.h"
 

@@ -26,24 +26,26 @@ TEST_P(IntegerText, ReadsOneIntegerOrNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Notations, IntegerText,
-    testing::Values(IntegerCase{"42", true, 42}, IntegerCase{"0x1F", true, 31},
-                    IntegerCase{"0b101", true, 5}, IntegerCase{"017", true, 15},
-                    IntegerCase{"'A", true, 65}, IntegerCase{"'\\n", true, 10},
-                    IntegerCase{"';", true, ';'}, IntegerCase{" -7 ", true, -7},
-                    IntegerCase{"-0x8000000000000000", true, INT64_MIN},
-                    IntegerCase{"0", true, 0}));
+INSTANTIATE_TEST_SUITE_P(Notations, IntegerText,
+                         testing::Values(IntegerCase{"42", true, 42}, IntegerCase{"0x1F", true, 31},
+                                         IntegerCase{"0b101", true, 5},
+                                         IntegerCase{"017", true, 15}, IntegerCase{"'A", true, 65},
+                                         IntegerCase{"'\\n", true, 10},
+                                         IntegerCase{"';", true, ';'},
+                                         IntegerCase{" -7 ", true, -7},
+                                         IntegerCase{"-0x8000000000000000", true, INT64_MIN},
+                                         IntegerCase{"0", true, 0}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Refused, IntegerText,
-    testing::Values(IntegerCase{"", false, 0}, IntegerCase{"-", false, 0},
-                    IntegerCase{"0f1.5", false, 0}, IntegerCase{"1+1", false, 0},
-                    IntegerCase{"--1", false, 0}, IntegerCase{"1 2", false, 0},
-                    IntegerCase{"1;2", false, 0}, IntegerCase{"1 // x", false, 0},
-                    IntegerCase{"1 /* x */", false, 0}, IntegerCase{"'ab", false, 0},
-                    IntegerCase{"x", false, 0}, IntegerCase{"1\n2", false, 0},
-                    IntegerCase{"\"1\"", false, 0}));
+INSTANTIATE_TEST_SUITE_P(Refused, IntegerText,
+                         testing::Values(IntegerCase{"", false, 0}, IntegerCase{"-", false, 0},
+                                         IntegerCase{"0f1.5", false, 0},
+                                         IntegerCase{"1+1", false, 0}, IntegerCase{"--1", false, 0},
+                                         IntegerCase{"1 2", false, 0}, IntegerCase{"1;2", false, 0},
+                                         IntegerCase{"1 // x", false, 0},
+                                         IntegerCase{"1 /* x */", false, 0},
+                                         IntegerCase{"'ab", false, 0}, IntegerCase{"x", false, 0},
+                                         IntegerCase{"1\n2", false, 0},
+                                         IntegerCase{"\"1\"", false, 0}));
 
 TEST(IdentifierText, OneIdentifierAlone) {
   for (const char* name : {"DEBUG", "_x", ".L1", "a.b_9"})

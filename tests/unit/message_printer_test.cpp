@@ -81,12 +81,14 @@ TEST(MessagePrinterCaret, LinesReadBackFromTheFile) {
   list.addError(Location(9, file, 9, 1), "past the end");
   list.addError(Location(1, file, 1, 4), "first line");
   EXPECT_EQ(printed(MessagePrinter(dfCARET, false, nullptr), list),
-            path + ":1:4: error: first line\n"
-                   "ab cd\n"
-                   "   ^\n" +
-                path + ":3:5: error: last line, no end of line\n"
-                       "\tx  y\n"
-                       "\t   ^\n" +
+            path +
+                ":1:4: error: first line\n"
+                "ab cd\n"
+                "   ^\n" +
+                path +
+                ":3:5: error: last line, no end of line\n"
+                "\tx  y\n"
+                "\t   ^\n" +
                 path + ":9:1: error: past the end\n");
 }
 

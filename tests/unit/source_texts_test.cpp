@@ -54,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, TerminalLine,
     testing::Values(Shown{"\tadd_l x", "\tadd_l x", 7, "\t      "},
                     Shown{"a\x1b[31mb", "a^[[31mb", 6, "       "},
-                    Shown{"x\x7fy", "x^?y", 2, "   "},
-                    Shown{"line\r", "line", 4, "    "},
+                    Shown{"x\x7fy", "x^?y", 2, "   "}, Shown{"line\r", "line", 4, "    "},
                     // A UTF-8 character takes one column however many bytes.
                     Shown{"\xc3\xa9t\xc3\xa9 x", "\xc3\xa9t\xc3\xa9 x", 6, "    "},
                     // Past the end of the line, as for the end of line itself.
