@@ -13,6 +13,9 @@
 
 enum MessageKind { MESSAGE_ERROR = 0, MESSAGE_WARNING = 1, MESSAGE_NOTE = 2 };
 
+// "error: ", "warning: " or "note: ".
+const char* MessageKindText(MessageKind kind);
+
 class Message {
 public:
   Message(const Location& location, std::string message, MessageKind kind)

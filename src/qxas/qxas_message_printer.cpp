@@ -25,18 +25,6 @@ constexpr size_t kWindow = 1024;
 // Of a line read back from its file, no more than this is kept.
 constexpr size_t kMaxKept = 1 << 20;
 
-const char* kindText(MessageKind kind) {
-  switch (kind) {
-  case MESSAGE_ERROR:
-    return "error: ";
-  case MESSAGE_WARNING:
-    return "warning: ";
-  case MESSAGE_NOTE:
-    return "note: ";
-  }
-  return "";
-}
-
 const char* kindColour(MessageKind kind) {
   switch (kind) {
   case MESSAGE_ERROR:
@@ -150,7 +138,7 @@ void MessagePrinter::print(const MessageList& messages, std::ostream& out) const
     at.print(out);
     if (colour)
       out << kindColour(m->kind());
-    out << kindText(m->kind());
+    out << MessageKindText(m->kind());
     if (colour)
       out << kReset << kBold;
     out << m->message();
