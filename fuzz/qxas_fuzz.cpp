@@ -29,7 +29,11 @@
 // with its data operands packed, calculated on three threads in chunks of 1
 // to 4 operands (the second byte chooses) and its section images filled on
 // three threads a block at a time. The two runs must give the same
-// messages, listings and files, byte for byte; a difference aborts.
+// messages, listings and files, byte for byte; a difference aborts. Messages
+// come with their source lines and carets in both runs; the first also
+// writes the listing of -a into a file, so its source lines come from the
+// texts the run kept and those of the second from the files read again, and
+// neither the listing nor the way of finding lines may change anything.
 #include "qx_location.h"
 #include "qxas_architecture.h"
 #include "qxas_handler.h"
@@ -189,14 +193,19 @@ struct Outcome {
   }
 };
 
-Outcome assemble() {
-  for (const char* name : {"out.o", "tcom.idm.txt", "tcom.ipm.txt"})
+Outcome assemble(bool listing) {
+  for (const char* name : {"out.o", "tcom.idm.txt", "tcom.ipm.txt", "listing.txt"})
     std::remove((scratchPath + "/" + name).c_str());
   Options options;
   options.inputFileName = sourcePath;
   options.outputFileName = objectPath;
   options.do_verbose = 1;
   options.do_tcom = 1;
+  options.diagnostics = dfCARET;
+  if (listing) {
+    options.doListing = true;
+    options.listingFileName = scratchPath + "/listing.txt";
+  }
   // The file names of one run are process-wide; forget them afterwards so
   // that millions of runs do not grow the list without bound (and both runs
   // of an input number their files alike).
@@ -218,7 +227,7 @@ Outcome assemble() {
 // leaves it behind, with the input that caused it).
 void removeScratch() {
   for (const char* name : {"qxas-fuzz-input-7f3a.s", "out.o", "inc.s", "tcom.idm.txt",
-                           "tcom.ipm.txt"})
+                           "tcom.ipm.txt", "listing.txt"})
     std::remove((scratchPath + "/" + name).c_str());
   rmdir(scratchPath.c_str());
 }
@@ -266,7 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PackedOperand::Config whole;
   whole.enabled = false;
   PackedOperand::config() = whole;
-  const Outcome direct = assemble();
+  const Outcome direct = assemble(true);
 
   Lexer::AheadConfig ahead;
   ahead.minBytes = 0;
@@ -284,11 +293,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   threads.partBytes = 1;
   Architecture::fillConfig() = threads;
   PackedOperand::config() = PackedOperand::Config();
-  const Outcome lexedAhead = assemble();
+  const Outcome lexedAhead = assemble(false);
   if (direct != lexedAhead) {
     std::fprintf(stderr,
-                 "qxas_fuzz: lexing ahead in chunks of %zu bytes, calculating in chunks of %zu "
-                 "operands, packing operands changed the %s\n",
+                 "qxas_fuzz: listing the source and finding lines in its kept texts, lexing ahead "
+                 "in chunks of %zu bytes, calculating in chunks of %zu operands, packing "
+                 "operands changed the %s\n",
                  ahead.chunkBytes, shared.chunkOperands,
                  direct.printed != lexedAhead.printed ? "messages or listings"
                  : direct.object != lexedAhead.object ? "object"
