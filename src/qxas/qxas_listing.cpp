@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -150,7 +151,7 @@ void Listing::endsAt(uint32_t line) {
 
 void Listing::addSpan(const Location& where, DataBlock* block, uint64_t from, uint64_t to,
                       bool withPadding, bool isCode) {
-  spans_[key(where.file, where.line)].push_back({block, from, to, withPadding, isCode});
+  spans_.push_back({key(where.file, where.line), block, from, to, withPadding, isCode});
 }
 
 std::string Listing::format(const std::string& sourceName, const CompilationUnitData& cuData,
@@ -219,6 +220,11 @@ std::string Listing::format(const std::string& sourceName, const CompilationUnit
     } while (hasBytes && offset < end);
   };
 
+  // The spans by file and line, each line's in the order they were added.
+  std::vector<Span> spans = spans_;
+  std::stable_sort(spans.begin(), spans.end(),
+                   [](const Span& a, const Span& b) { return a.line < b.line; });
+
   // Where each file's lines have been read up to: the next line and its
   // offset in the text.
   std::unordered_map<uint32_t, std::pair<uint32_t, size_t>> cursor;
@@ -231,7 +237,8 @@ std::string Listing::format(const std::string& sourceName, const CompilationUnit
     if (!text)
       continue;
     auto& at = cursor.emplace(stretch.file, std::make_pair(1u, size_t(0))).first->second;
-    // Lines skipped before this stretch (none in reading order) are passed.
+    // A file is read on where it stopped; this passes over lines only if a
+    // stretch began further on.
     while (at.first < stretch.first && at.second < text->size()) {
       size_t nl = text->find('\n', at.second);
       at.second = nl == std::string::npos ? text->size() : nl + 1;
@@ -243,19 +250,19 @@ std::string Listing::format(const std::string& sourceName, const CompilationUnit
       const std::string_view line(text->data() + at.second, lineEnd - at.second);
       at.second = nl == std::string::npos ? text->size() : nl + 1;
 
-      auto found = spans_.find(key(stretch.file, at.first));
+      const uint64_t lineKey = key(stretch.file, at.first);
+      auto found = std::lower_bound(spans.begin(), spans.end(), lineKey,
+                                    [](const Span& span, uint64_t k) { return span.line < k; });
       bool listed = false;
-      if (found != spans_.end()) {
-        for (const Span& span : found->second) {
-          if (span.to <= span.from && !span.withPadding)
-            continue;
-          if (span.withPadding &&
-              static_cast<int64_t>(span.block->offset()) ==
-                  span.block->offsetForAssemblingAddress(static_cast<int64_t>(span.to)))
-            continue;
-          listSpan(at.first, span, line, !listed);
-          listed = true;
-        }
+      for (; found != spans.end() && found->line == lineKey; ++found) {
+        const Span& span = *found;
+        // An alignment that needed no padding added nothing.
+        if (span.withPadding &&
+            static_cast<int64_t>(span.block->offset()) ==
+                span.block->offsetForAssemblingAddress(static_cast<int64_t>(span.to)))
+          continue;
+        listSpan(at.first, span, line, !listed);
+        listed = true;
       }
       if (!listed) {
         const size_t rowStart = out.size();

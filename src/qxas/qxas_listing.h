@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class CompilationUnitData;
@@ -51,6 +50,7 @@ private:
     bool included; // entered by an include, not resumed after one
   };
   struct Span {
+    uint64_t line; // key() of its file and line
     DataBlock* block;
     uint64_t from;
     uint64_t to;
@@ -66,5 +66,5 @@ private:
 
   std::vector<Stretch> stretches_;
   std::vector<Open> open_;
-  std::unordered_map<uint64_t, std::vector<Span>> spans_; // by file and line
+  std::vector<Span> spans_; // in reading order
 };
