@@ -223,7 +223,7 @@ std::string Listing::format(const std::string& sourceName, const CompilationUnit
   // The spans by file and line, each line's in the order they were added.
   std::vector<Span> spans = spans_;
   std::stable_sort(spans.begin(), spans.end(),
-                   [](const Span& a, const Span& b) { return a.line < b.line; });
+                   [](const Span& a, const Span& b) { return a.at < b.at; });
 
   // Where each file's lines have been read up to: the next line and its
   // offset in the text.
@@ -252,9 +252,9 @@ std::string Listing::format(const std::string& sourceName, const CompilationUnit
 
       const uint64_t lineKey = key(stretch.file, at.first);
       auto found = std::lower_bound(spans.begin(), spans.end(), lineKey,
-                                    [](const Span& span, uint64_t k) { return span.line < k; });
+                                    [](const Span& span, uint64_t k) { return span.at < k; });
       bool listed = false;
-      for (; found != spans.end() && found->line == lineKey; ++found) {
+      for (; found != spans.end() && found->at == lineKey; ++found) {
         const Span& span = *found;
         // An alignment that needed no padding added nothing.
         if (span.withPadding &&

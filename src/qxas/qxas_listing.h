@@ -50,7 +50,7 @@ private:
     bool included; // entered by an include, not resumed after one
   };
   struct Span {
-    uint64_t line; // key() of its file and line
+    uint64_t at; // key() of its file and line
     DataBlock* block;
     uint64_t from;
     uint64_t to;
