@@ -79,6 +79,24 @@ unsigned char elfSymbolType(SymbolType type) {
   }
 }
 
+// Gives every relocation record libdwarf wrote into `image` this target's type
+// for a field of the same width; offsets and symbol indices stay. A type
+// libdwarf is not known to write is an internal fault.
+void translateDebugRelocations(SectionImage& image, const Architecture& arch) {
+  QX_ASSERT(image.getDataSize() % kRelSize == 0, "broken debug relocation section");
+  const size_t count = image.getDataSize() / kRelSize;
+  // Each record is read and written back at the same place.
+  image.seekgp(0);
+  for (size_t i = 0; i < count; ++i) {
+    Elf32_Rel entry;
+    image >> entry;
+    const uint32_t width = DebugInfoProducer::relocationFieldWidth(ELF32_R_TYPE(entry.r_info));
+    QX_ASSERT(width != 0, "unhandled libdwarf relocation type");
+    entry.r_info = ELF32_R_INFO(ELF32_R_SYM(entry.r_info), arch.getRelocationType(width));
+    image << entry;
+  }
+}
+
 // A symbol that goes to the object file, with its section header index.
 struct KeptSymbol {
   const Symbol* symbol;
@@ -465,6 +483,10 @@ bool CodeGenerator::mergeDebugInformation() {
     mErrStr = producer->lastError();
     return false;
   }
+  // The relocation sections libdwarf filled carry its own type numbers.
+  for (const auto& target : targets)
+    if (target.second.keep && outFile->sh_type(static_cast<size_t>(target.first)) == SHT_REL)
+      translateDebugRelocations(*target.second.image, *mCuData->arch);
   return true;
 }
 
