@@ -5,12 +5,16 @@
 #include "qx_helpers.h"
 
 namespace {
-constexpr uint32_t kEhdrSize = 52;
-constexpr uint32_t kShdrSize = 40;
+constexpr uint32_t kEhdrSize = OElf::kHeaderSize;
+constexpr uint32_t kShdrSize = OElf::kSectionHeaderSize;
 constexpr uint32_t kPhdrSize = 32;
 constexpr uint32_t kSymSize = 16;
-constexpr uint64_t kMaxFileSize = UINT32_MAX; // what a 32-bit offset can reach
 constexpr size_t kFillChunk = 64 * 1024;
+
+// Bytes `name` adds to a string table: none when the table holds it already.
+uint64_t nameCost(const std::string& table, const std::string& name) {
+  return table.find(name.c_str(), 0, name.size() + 1) == std::string::npos ? name.size() + 1 : 0;
+}
 } // namespace
 
 OElf::OElf(std::string path) : IOElfBase(std::move(path)) {}
@@ -305,6 +309,27 @@ IOElfBase::errc OElf::accomplish() {
   // Buffered bytes that the device refuses show up only here.
   out.flush();
   return out ? NONE_ERROR : WRITE_ERROR;
+}
+
+uint64_t OElf::accomplishedSize(uint64_t pending) const {
+  // The steps of accomplish(), counted instead of written.
+  uint64_t size = mEnd + pending;
+  size_t headers = shdr.size();
+  uint64_t names = shstrtab.size();
+  if (ste.size() > 1) {
+    size += ststrtab.size() + uint64_t(kSymSize) * ste.size();
+    headers += 2;
+    // Neither name is a tail of the other.
+    names += nameCost(shstrtab, ".strtab") + nameCost(shstrtab, ".symtab");
+  }
+  size += uint64_t(kPhdrSize) * phdr.size();
+  if (headers > 1) {
+    ++headers;
+    // Nor is ".shstrtab" a tail of either.
+    names += nameCost(shstrtab, ".shstrtab");
+    size += uint64_t(kShdrSize) * headers + names;
+  }
+  return size;
 }
 
 void OElf::close() {

@@ -21,6 +21,14 @@
 
 class OElf : public IOElfBase {
 public:
+  static constexpr uint32_t kHeaderSize = 52;        // e_ehsize
+  static constexpr uint32_t kSectionHeaderSize = 40; // e_shentsize
+  // The largest file whose every offset and size fits in 32 bits.
+  static constexpr uint64_t kMaxFileSize = UINT32_MAX;
+  // Indices from SHN_LORESERVE on have reserved meanings (SHN_ABS,
+  // SHN_COMMON); more headers would need the extended numbering of ELF.
+  static constexpr size_t kMaxSectionHeaders = SHN_LORESERVE;
+
   // Remembers the path; nothing is opened until init().
   explicit OElf(std::string path);
 
@@ -85,6 +93,10 @@ public:
   // with ".shstrtab" as its last entry, and the ELF header; returns the first
   // error met.
   errc accomplish();
+  // The size the file will have once `pending` more bytes are written at its
+  // end and accomplish() has run with the tables as they are now: what a
+  // caller checks against kMaxFileSize before it writes anything.
+  uint64_t accomplishedSize(uint64_t pending) const;
   void close();
 
   Encoding encoding() const { return mEncoding; }

@@ -13,9 +13,8 @@
 
 namespace {
 
-// Headers beyond this index would need the extended numbering of ELF, and
-// the indices from here on have reserved meanings (SHN_ABS, SHN_COMMON).
-constexpr size_t kMaxSectionHeaders = SHN_LORESERVE;
+// Headers beyond this index would need the extended numbering of ELF.
+constexpr size_t kMaxSectionHeaders = OElf::kMaxSectionHeaders;
 
 constexpr Elf32_Word kSymSize = sizeof(Elf32_Sym); // 16
 constexpr Elf32_Word kRelSize = sizeof(Elf32_Rel); // 8
@@ -535,7 +534,36 @@ int CodeGenerator::dwarfSection(const char* name, int /*size*/, Dwarf_Unsigned t
 
 // Writing
 
+bool CodeGenerator::checkObjectSize() {
+  // Everything that goes behind the ELF header, as the writing steps below
+  // write it, then the tables accomplish() adds.
+  uint64_t data = 0;
+  for (const Section* section : mSecSeq) {
+    if (outFile->sh_type(sectionIndex(section)) == SHT_NOBITS)
+      continue;
+    std::shared_ptr<SectionImage> image = mCuData->secImgtab->get(section->name());
+    QX_ASSERT(image != nullptr, "null pointer");
+    data += image->getDataSize();
+  }
+  data += mStrtab.size() + uint64_t(kSymSize) * mElfSymSeq.size();
+  for (const Section* section : mRelSecSeq) {
+    std::shared_ptr<SectionImage> image =
+        mCuData->secImgtab->get(mCuData->wordMap.get(".rel" + section->strName()));
+    QX_ASSERT(image != nullptr, "null pointer");
+    data += image->getDataSize();
+  }
+  const uint64_t size = outFile->accomplishedSize(data);
+  if (size <= OElf::kMaxFileSize)
+    return true;
+  mErrStr = "object file is too large: " + std::to_string(size) + " bytes, at most " +
+            std::to_string(OElf::kMaxFileSize) + " are supported";
+  return false;
+}
+
 bool CodeGenerator::writeSectionContents() {
+  // The whole file is measured before its first contents go out.
+  if (!checkObjectSize())
+    return false;
   for (const Section* section : mSecSeq) {
     const uint16_t index = sectionIndex(section);
     outFile->set_sh_offset(index, outFile->tellp());

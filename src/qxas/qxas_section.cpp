@@ -1,10 +1,19 @@
 #include "qxas_section.h"
 
+#include "qx_oelf.h"
 #include "qxas_message_list.h"
 #include "qxas_symbol.h"
 
 #include <algorithm>
 #include <cassert>
+
+namespace {
+
+// Section headers of every object file besides one per section: the null
+// header and those of ".strtab", ".symtab" and ".shstrtab".
+constexpr size_t kFixedSectionHeaders = 4;
+
+} // namespace
 
 // DataBlock
 
@@ -347,7 +356,29 @@ bool Sectab::form(MessageList& messageList) {
                                          " bytes, at most 4294967295 are supported");
     fits = false;
   }
-  return fits;
+  if (!fits)
+    return false;
+  // The object file holds the contents of every section that has any, behind
+  // the ELF header, and a header per section: already these must stay within
+  // what 32-bit offsets reach. Every section is below 4 GiB here, so the sum
+  // cannot wrap. Symbols and relocations come later: the code generator
+  // measures the whole file once more before it writes any of it.
+  uint64_t bytes = OElf::kHeaderSize;
+  uint64_t headers = kFixedSectionHeaders;
+  for (const SectionPtr& section : mOrder) {
+    if (section->isAbs() || section->isCommon())
+      continue;
+    ++headers;
+    if (section->type() != SectionType::stNOBITS)
+      bytes += section->size();
+  }
+  bytes += headers * OElf::kSectionHeaderSize;
+  if (bytes <= OElf::kMaxFileSize)
+    return true;
+  messageList.addError(Location(), "object file is too large: its sections and headers take " +
+                                       std::to_string(bytes) +
+                                       " bytes, at most 4294967295 are supported");
+  return false;
 }
 
 std::ostream& Sectab::print(std::ostream& out) const {

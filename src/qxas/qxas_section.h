@@ -246,8 +246,9 @@ public:
   // Forms every section, the pseudo-sections included.
   void form();
   // The same, then reports every section whose size reaches 4 GiB, which a
-  // 32-bit object file can't hold, as an error without a source position.
-  // False when there was such a section.
+  // 32-bit object file can't hold, as an error without a source position;
+  // when all fit, reports an object whose section contents and headers
+  // together would pass 4 GiB. False after either error.
   bool form(MessageList& messageList);
   // The section listing of the verbose log; the pseudo-sections are left out.
   std::ostream& print(std::ostream& out) const;

@@ -418,6 +418,49 @@ TEST(OElfErrors, DataPastFourGigabytesIsRefused) {
   EXPECT_TRUE(readFile(path).empty());
 }
 
+// What the finished file will measure, foretold from the tables before the
+// contents are written: the check that keeps a file within 32-bit offsets
+// before anything goes to disk. Names already in ".shstrtab", also as the
+// tail of a longer one, add nothing.
+TEST(OElfFile, AccomplishedSizeForetellsTheFile) {
+  const struct {
+    const char* what;
+    void (*tables)(OElf&);
+  } cases[] = {
+      {"only the null header", [](OElf&) {}},
+      {"sections",
+       [](OElf& w) {
+         w.addSHEntry(".text", SHT_PROGBITS, 0, 0, 0, 0, 0, 0, 1, 0);
+         w.addSHEntry(".rel.text", SHT_REL, 0, 0, 0, 0, 0, 0, 0, 8);
+       }},
+      {"table names as tails",
+       [](OElf& w) {
+         w.addSHEntry(".x.shstrtab", SHT_PROGBITS, 0, 0, 0, 0, 0, 0, 1, 0);
+         w.addSTEntry("a", 0, 0, STB_LOCAL, STT_NOTYPE, 0, 1);
+       }},
+      {"own symbols and program headers",
+       [](OElf& w) {
+         w.addSHEntry(".text", SHT_PROGBITS, 0, 0, 0, 0, 0, 0, 1, 0);
+         w.addSTEntry("start", 0, 0, STB_LOCAL, STT_FUNC, 0, 1);
+         w.addSTEntry("main", 4, 0, STB_GLOBAL, STT_FUNC, 0, 1);
+         w.addPHEntry(PT_LOAD, 52, 0, 0, 0, 0, PF_R, 4);
+       }},
+  };
+  ScratchDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.file("sized.o");
+    OElf w(path);
+    ASSERT_EQ(w.init(1, ET_REL, kJ6Machine, 0, 0), IOElfBase::NONE_ERROR);
+    c.tables(w);
+    const uint64_t foretold = w.accomplishedSize(100);
+    ASSERT_EQ(w.addRawData(static_cast<uint8_t>(0x5A), 100, w.tellp()), IOElfBase::NONE_ERROR);
+    ASSERT_EQ(w.accomplish(), IOElfBase::NONE_ERROR);
+    w.close();
+    EXPECT_EQ(readFile(path).size(), foretold);
+  }
+}
+
 TEST(OElfErrors, Texts) {
   const char* const texts[] = {"no error",
                                "specified file isn't exist",
