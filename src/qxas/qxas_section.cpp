@@ -332,6 +332,8 @@ SectionPtr Sectab::add(WordPtr name, SectionType type, SectionFlag flags, uint32
   assert(isNew && "section already exists in sectab");
   (void)isNew;
   mOrder.push_back(section);
+  if (!section->isAbs() && !section->isCommon())
+    ++mObjectSections;
   return section;
 }
 
@@ -417,6 +419,18 @@ SectionPtr AddSection(Sectab& sectab, Symtab* symtab, MessageList& messageList,
     messageList.addError(location, text);
     return nullptr;
   }
+
+  // One header per section besides the fixed ones. A section with
+  // relocations needs a second one, but that is known only once the images
+  // are filled, and the code generator counts every header again. The
+  // section that passes the limit is the one reported; it and the sections
+  // after it are made all the same, so that the rest of the source assembles
+  // as written without more messages.
+  const size_t headers = kFixedSectionHeaders + sectab.objectSectionCount() + 1;
+  if (headers == OElf::kMaxSectionHeaders + 1)
+    messageList.addError(location, "too many sections: '" + name->text() + "' would make " +
+                                       std::to_string(headers) + " section headers, at most " +
+                                       std::to_string(OElf::kMaxSectionHeaders) + " are supported");
 
   SectionPtr section = sectab.add(name, type, flags, entrySize);
   symbol->setIsConstant(true);
