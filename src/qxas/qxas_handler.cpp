@@ -403,9 +403,11 @@ void Handler::runStages(const Options& options, CompilationUnitData* cuDataPtr) 
   // gives the images' memory back. Their files are made before the object, so
   // that one that can't be made fails the run before an object is written,
   // and are filled only once the run has succeeded.
+  const bool filled = cuData.messageList.errorCount() == 0;
   const std::string listing =
-      cuData.listing ? cuData.listing->format(sourceName(options), cuData, cuData.sourceTexts)
-                     : std::string();
+      cuData.listing && filled
+          ? cuData.listing->format(sourceName(options), cuData, cuData.sourceTexts)
+          : std::string();
   std::string dependencies;
   OutputFile listingFile(options.listingFileName);
   OutputFile dependencyFile(options.depFileName);
