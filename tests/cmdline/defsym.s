@@ -4,7 +4,7 @@
 ; RUN: %qxas --defsym DEBUG=1 --defsym LEVEL=0x21 --defsym NEG=-2 --defsym "CH='A" %s -o %t.o
 ; RUN: llvm-objcopy-14 -O binary --only-section=.data %t.o %t.bin && od -An -tx1 %t.bin | FileCheck %s --check-prefix=ON
 ; ON: 21 fe ff ff ff 41 44 02
-; Without them .ifdef and .if see no symbol.
+; Without them .ifdef finds no symbol.
 ; RUN: %qxas %s -o %t.o
 ; RUN: llvm-objcopy-14 -O binary --only-section=.data %t.o %t.bin && od -An -tx1 %t.bin | FileCheck %s --check-prefix=OFF
 ; OFF: {{^}} 4e{{$}}
