@@ -44,3 +44,21 @@
 ; LONG-NEXT:    4 00000068 ... 4 more bytes
 ; LONG-NEXT:    5                                        .bss
 ; LONG-NEXT:    6 00000000                               .space 16
+
+; Only the lines read are listed: an included file up to its .end, and the
+; main file up to its own; lines of a part left out by .if are listed
+; without bytes.
+; RUN: printf '.byte 1\n.end\n.byte 2\n' > %t.end.inc
+; RUN: printf '.include "%t.end.inc"\n.if 0\n.byte 3\n.endif\n.byte 4\n.end\n.byte 5\n' > %t.end.s
+; RUN: %qxas -a %t.end.s -o %t.o | FileCheck %s --check-prefix=END --match-full-lines --strict-whitespace
+; END:    1                                        .include "{{.*}}.end.inc"
+; END-NEXT:>> {{.*}}.end.inc
+; END-NEXT:    1 00000000 01                            .byte 1
+; END-NEXT:    2                                        .end
+; END-NEXT:<< {{.*}}.end.s
+; END-NEXT:    2                                        .if 0
+; END-NEXT:    3                                        .byte 3
+; END-NEXT:    4                                        .endif
+; END-NEXT:    5 00000001 04                            .byte 4
+; END-NEXT:    6                                        .end
+; END-NOT:{{.}}
