@@ -226,8 +226,8 @@ Outcome assemble(bool listing) {
 // Removes the scratch directory and what the runs left in it (a crash
 // leaves it behind, with the input that caused it).
 void removeScratch() {
-  for (const char* name : {"qxas-fuzz-input-7f3a.s", "out.o", "inc.s", "tcom.idm.txt",
-                           "tcom.ipm.txt", "listing.txt"})
+  for (const char* name :
+       {"qxas-fuzz-input-7f3a.s", "out.o", "inc.s", "tcom.idm.txt", "tcom.ipm.txt", "listing.txt"})
     std::remove((scratchPath + "/" + name).c_str());
   rmdir(scratchPath.c_str());
 }
