@@ -29,7 +29,11 @@
 // with its data operands packed, calculated on three threads in chunks of 1
 // to 4 operands (the second byte chooses) and its section images filled on
 // three threads a block at a time. The two runs must give the same
-// messages, listings and files, byte for byte; a difference aborts.
+// messages, listings and files, byte for byte; a difference aborts. Messages
+// come with their source lines and carets in both runs; the first also
+// writes the listing of -a into a file, so its source lines come from the
+// texts the run kept and those of the second from the files read again, and
+// neither the listing nor the way of finding lines may change anything.
 #include "qx_location.h"
 #include "qxas_architecture.h"
 #include "qxas_handler.h"
@@ -189,8 +193,8 @@ struct Outcome {
   }
 };
 
-Outcome assemble(const Tuning& tuning) {
-  for (const char* name : {"out.o", "tcom.idm.txt", "tcom.ipm.txt"})
+Outcome assemble(const Tuning& tuning, bool listing) {
+  for (const char* name : {"out.o", "tcom.idm.txt", "tcom.ipm.txt", "listing.txt"})
     std::remove((scratchPath + "/" + name).c_str());
   Options options;
   options.inputFileName = sourcePath;
@@ -198,6 +202,11 @@ Outcome assemble(const Tuning& tuning) {
   options.do_verbose = 1;
   options.do_tcom = 1;
   options.tuning = tuning;
+  options.diagnostics = dfCARET;
+  if (listing) {
+    options.doListing = true;
+    options.listingFileName = scratchPath + "/listing.txt";
+  }
   // The file names of one run are process-wide; forget them afterwards so
   // that millions of runs do not grow the list without bound (and both runs
   // of an input number their files alike).
@@ -218,8 +227,8 @@ Outcome assemble(const Tuning& tuning) {
 // Removes the scratch directory and what the runs left in it (a crash
 // leaves it behind, with the input that caused it).
 void removeScratch() {
-  for (const char* name : {"qxas-fuzz-input-7f3a.s", "out.o", "inc.s", "tcom.idm.txt",
-                           "tcom.ipm.txt"})
+  for (const char* name :
+       {"qxas-fuzz-input-7f3a.s", "out.o", "inc.s", "tcom.idm.txt", "tcom.ipm.txt", "listing.txt"})
     std::remove((scratchPath + "/" + name).c_str());
   rmdir(scratchPath.c_str());
 }
@@ -259,7 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Tuning plain;
   plain.threads = 1;
   plain.packOperands = false;
-  const Outcome direct = assemble(plain);
+  const Outcome direct = assemble(plain, true);
 
   // Every threaded path forced on, in chunks the input chooses.
   Tuning threaded;
@@ -267,11 +276,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   threaded.threads = 4;
   threaded.aheadChunkBytes = size ? 1 + data[0] % 16 : 1;
   threaded.calcChunkOperands = size > 1 ? 1 + data[1] % 4 : 1;
-  const Outcome lexedAhead = assemble(threaded);
+  const Outcome lexedAhead = assemble(threaded, false);
   if (direct != lexedAhead) {
     std::fprintf(stderr,
-                 "qxas_fuzz: lexing ahead in chunks of %zu bytes, calculating in chunks of %zu "
-                 "operands, packing operands changed the %s\n",
+                 "qxas_fuzz: listing the source and finding lines in its kept texts, lexing ahead "
+                 "in chunks of %zu bytes, calculating in chunks of %zu operands, packing "
+                 "operands changed the %s\n",
                  threaded.aheadChunkBytes, threaded.calcChunkOperands,
                  direct.printed != lexedAhead.printed ? "messages or listings"
                  : direct.object != lexedAhead.object ? "object"

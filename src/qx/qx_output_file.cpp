@@ -110,6 +110,15 @@ bool OutputFile::create() {
     tempPath_ = finalPath_;
     return true;
   }
+  return createTemporary();
+}
+
+bool OutputFile::createScratch() {
+  discard();
+  return createTemporary();
+}
+
+bool OutputFile::createTemporary() {
   // Beside the final name, so that the rename stays within one file system.
   const size_t slash = finalPath_.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : finalPath_.substr(0, slash + 1);

@@ -36,6 +36,10 @@ public:
   // Creates the empty temporary file (readable and writable as the umask
   // allows, like any new file). False, with lastError() set, when it cannot.
   bool create();
+  // The same, but always under a temporary name, whatever stands under the
+  // final name: for a scratch file that is read back and discarded, never
+  // committed. The final name only gives its directory and pattern.
+  bool createScratch();
   // Where to write until commit().
   const std::string& tempPath() const { return tempPath_; }
   const std::string& finalPath() const { return finalPath_; }
@@ -52,6 +56,9 @@ public:
   const std::string& lastError() const { return error_; }
 
 private:
+  // create() beside the final name.
+  bool createTemporary();
+
   std::string finalPath_;
   std::string tempPath_;
   std::string error_;

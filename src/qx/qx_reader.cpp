@@ -80,6 +80,8 @@ Source::FillResult Source::fill() {
   begin_ = next_ = block_.get();
   end_ = next_ + n;
   block_[n] = '\0';
+  if (kept)
+    kept->append(begin_, n);
   blockOffset_ = nextOffset_;
   nextOffset_ += n;
   return fillDATA;
@@ -142,28 +144,53 @@ void Reader::refuseFile(const FileId& id, std::string why) {
   refusedWhy_ = std::move(why);
 }
 
+namespace {
+
+std::string joinPath(const std::string& dir, const std::string& name) {
+  return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+} // namespace
+
 bool Reader::insertFile(const std::string& fileName) {
   auto source = std::make_unique<Source>(Location(), ' ', false);
   std::string why;
-  if (!source->open(fileName, why)) {
+  std::string path = fileName;
+  bool opened = source->open(path, why);
+  // Only a name that is not there (or can't be opened) is looked for
+  // further; one that is there but refused is reported as it is.
+  if (!opened && why.empty() && searchPath_ && !fileName.empty() && fileName[0] != '/') {
+    for (const std::string& dir : *searchPath_) {
+      path = joinPath(dir, fileName);
+      opened = source->open(path, why);
+      if (opened || !why.empty())
+        break;
+    }
+  }
+  if (!opened) {
     errStr_ = why.empty() ? "can't open file '" + fileName + "' for reading"
-                          : "can't open '" + fileName + "' for reading: " + why;
+                          : "can't open '" + path + "' for reading: " + why;
     return false;
   }
   if (refused_.valid && FileId::ofDescriptor(source->fd()) == refused_) {
     refusedMet_ = true;
-    errStr_ = "can't open '" + fileName + "' for reading: " + refusedWhy_;
+    errStr_ = "can't open '" + path + "' for reading: " + refusedWhy_;
     return false;
   }
-  source->location =
-      Location(cs->location.throughLine, FileNameVector::get().add(fileName), 1, 0);
+  const uint32_t file = FileNameVector::get().add(path);
+  source->location = Location(cs->location.throughLine, file, 1, 0);
+  if (keptTexts_)
+    source->kept = &keptTexts_->keep(file);
   pushSource(std::move(source));
   return true;
 }
 
 void Reader::insertText(const std::string& name, std::string text) {
-  auto source = std::make_unique<Source>(
-      Location(cs->location.throughLine, FileNameVector::get().add(name), 1, 0), ' ', false);
+  const uint32_t file = FileNameVector::get().add(name);
+  auto source =
+      std::make_unique<Source>(Location(cs->location.throughLine, file, 1, 0), ' ', false);
+  if (keptTexts_)
+    keptTexts_->keep(file) = text;
   source->setText(std::move(text));
   pushSource(std::move(source));
 }

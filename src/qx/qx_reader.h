@@ -9,6 +9,7 @@
 
 #include "qx_file_stat.h"
 #include "qx_location.h"
+#include "qx_source_texts.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -97,6 +98,9 @@ public:
   Location location; // position of the current character
   int look;          // the current character or a reader marker
   bool isInline;     // an alias replay: its end is not an end of file
+  // Where every block read from the file is appended as well; null unless
+  // the run keeps its source texts.
+  std::string* kept = nullptr;
 
   const char* begin_ = nullptr; // the current block
   const char* next_ = nullptr;
@@ -146,10 +150,19 @@ public:
   Reader& operator=(const Reader&) = delete;
   virtual ~Reader();
 
-  // Opens the file, by its name exactly as given, and makes it the current
-  // source. False, with lastError() set, when it cannot be opened or is
-  // refused.
+  // Opens the file, by its name as given, and makes it the current source.
+  // A relative name that can't be opened as written is then looked for in
+  // each directory of the search path, in order; the path that opened is
+  // the one registered. False, with lastError() set, when it cannot be
+  // opened or is refused.
   virtual bool insertFile(const std::string& fileName);
+  // The directories insertFile() searches from now on; none at first. The
+  // list must outlive the reader's use of it.
+  void setSearchPath(const std::vector<std::string>* dirs) { searchPath_ = dirs; }
+  // From now on, the text of every file and text inserted is kept in
+  // `texts` under its file index as well.
+  void keepTexts(SourceTexts* texts) { keptTexts_ = texts; }
+  bool keepsTexts() const { return keptTexts_ != nullptr; }
   // A file with this identity, whatever its name, is refused by insertFile()
   // with `why` as the reason.
   void refuseFile(const FileId& id, std::string why);
@@ -224,6 +237,8 @@ private:
   void advanceMarker();
 
   size_t fileDepth_ = 0;
+  const std::vector<std::string>* searchPath_ = nullptr;
+  SourceTexts* keptTexts_ = nullptr;
   FileId refused_;
   std::string refusedWhy_;
   bool refusedMet_ = false;

@@ -7,6 +7,9 @@
 // without a source position name the tool.
 #define TOOL_NAME "qx-as-j6"
 
+// What messages and line information call the standard input as a source.
+#define STDIN_NAME "<stdin>"
+
 #define ABS_SECTION_NAME "*ABS*"
 #define UND_SECTION_NAME "*UND*"
 #define COMMON_SECTION_NAME "*COMMON*"

@@ -10,13 +10,17 @@
 #include "qxas_expression_calculator.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
-// Headers beyond this index would need the extended numbering of ELF, and
-// the indices from here on have reserved meanings (SHN_ABS, SHN_COMMON).
-constexpr size_t kMaxSectionHeaders = SHN_LORESERVE;
+// Headers beyond this index would need the extended numbering of ELF.
+constexpr size_t kMaxSectionHeaders = OElf::kMaxSectionHeaders;
 
 constexpr Elf32_Word kSymSize = sizeof(Elf32_Sym); // 16
 constexpr Elf32_Word kRelSize = sizeof(Elf32_Rel); // 8
@@ -80,6 +84,24 @@ unsigned char elfSymbolType(SymbolType type) {
   }
 }
 
+// Gives every relocation record libdwarf wrote into `image` this target's type
+// for a field of the same width; offsets and symbol indices stay. A type
+// libdwarf is not known to write is an internal fault.
+void translateDebugRelocations(SectionImage& image, const Architecture& arch) {
+  QX_ASSERT(image.getDataSize() % kRelSize == 0, "broken debug relocation section");
+  const size_t count = image.getDataSize() / kRelSize;
+  // Each record is read and written back at the same place.
+  image.seekgp(0);
+  for (size_t i = 0; i < count; ++i) {
+    Elf32_Rel entry;
+    image >> entry;
+    const uint32_t width = DebugInfoProducer::relocationFieldWidth(ELF32_R_TYPE(entry.r_info));
+    QX_ASSERT(width != 0, "unhandled libdwarf relocation type");
+    entry.r_info = ELF32_R_INFO(ELF32_R_SYM(entry.r_info), arch.getRelocationType(width));
+    image << entry;
+  }
+}
+
 // A symbol that goes to the object file, with its section header index.
 struct KeptSymbol {
   const Symbol* symbol;
@@ -106,8 +128,67 @@ void CodeGenerator::generate(const std::string& outputFileName) {
               "': " + IOElfBase::errorText(IOElfBase::OPEN_ERROR);
     return;
   }
-  if (!initOutput(outputFileName, file.tempPath()))
+  if (writeObject(outputFileName, file.tempPath()) && !file.commit())
+    mErrStr = "can't move the finished object to '" + outputFileName + "': " + file.lastError();
+  // Otherwise the temporary file goes with `file`.
+}
+
+namespace {
+
+// Copies the file to the standard output in large pieces; false, with errno
+// set, when reading or writing fails.
+bool copyToStandardOutput(const std::string& path) {
+  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0)
+    return false;
+  std::vector<char> block(1 << 20);
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in, block.data(), block.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(STDOUT_FILENO, block.data() + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR)
+        continue;
+      if (w <= 0) {
+        if (w == 0)
+          errno = EIO;
+        ok = false;
+      } else {
+        done += w;
+      }
+    }
+    if (!ok)
+      break;
+  }
+  const int saved = errno;
+  ::close(in);
+  errno = saved;
+  return ok;
+}
+
+} // namespace
+
+void CodeGenerator::generateToStandardOutput() {
+  // The writer places the header last, so the object is made in a scratch
+  // file and copied out once it is whole: the standard output may be a pipe.
+  OutputFile scratch(std::string(P_tmpdir) + "/" TOOL_NAME ".o");
+  if (!scratch.createScratch()) {
+    mErrStr = "can't make a scratch file for the object in '" P_tmpdir "': " + scratch.lastError();
     return;
+  }
+  if (writeObject("-", scratch.tempPath()) && !copyToStandardOutput(scratch.tempPath()))
+    mErrStr = std::string("can't write the object to the standard output: ") + std::strerror(errno);
+}
+
+bool CodeGenerator::writeObject(const std::string& outputFileName, const std::string& writePath) {
+  if (!initOutput(outputFileName, writePath))
+    return false;
   formOutputSectionSequence();
   formSymbolTableSection();
   bool ok = true;
@@ -130,16 +211,11 @@ void CodeGenerator::generate(const std::string& outputFileName) {
     }
   }
   outFile->close();
-  if (ok && !file.commit()) {
-    mErrStr = "can't move the finished object to '" + outputFileName + "': " + file.lastError();
-    return;
-  }
-  if (ok)
-    return;
   // A failed generation is never taken for a success, even by a step that
-  // had no text to give. The temporary file goes with `file`.
-  if (mErrStr.empty())
+  // had no text to give.
+  if (!ok && mErrStr.empty())
     mErrStr = "failed to generate output file '" + outputFileName + "'";
+  return ok;
 }
 
 bool CodeGenerator::initOutput(const std::string& outputFileName, const std::string& writePath) {
@@ -477,6 +553,10 @@ bool CodeGenerator::mergeDebugInformation() {
     mErrStr = producer->lastError();
     return false;
   }
+  // The relocation sections libdwarf filled carry its own type numbers.
+  for (const auto& target : targets)
+    if (target.second.keep && outFile->sh_type(static_cast<size_t>(target.first)) == SHT_REL)
+      translateDebugRelocations(*target.second.image, *mCuData->arch);
   return true;
 }
 
@@ -525,7 +605,36 @@ int CodeGenerator::dwarfSection(const char* name, int /*size*/, Dwarf_Unsigned t
 
 // Writing
 
+bool CodeGenerator::checkObjectSize() {
+  // Everything that goes behind the ELF header, as the writing steps below
+  // write it, then the tables accomplish() adds.
+  uint64_t data = 0;
+  for (const Section* section : mSecSeq) {
+    if (outFile->sh_type(sectionIndex(section)) == SHT_NOBITS)
+      continue;
+    std::shared_ptr<SectionImage> image = mCuData->secImgtab->get(section->name());
+    QX_ASSERT(image != nullptr, "null pointer");
+    data += image->getDataSize();
+  }
+  data += mStrtab.size() + uint64_t(kSymSize) * mElfSymSeq.size();
+  for (const Section* section : mRelSecSeq) {
+    std::shared_ptr<SectionImage> image =
+        mCuData->secImgtab->get(mCuData->wordMap.get(".rel" + section->strName()));
+    QX_ASSERT(image != nullptr, "null pointer");
+    data += image->getDataSize();
+  }
+  const uint64_t size = outFile->accomplishedSize(data);
+  if (size <= OElf::kMaxFileSize)
+    return true;
+  mErrStr = "object file is too large: " + std::to_string(size) + " bytes, at most " +
+            std::to_string(OElf::kMaxFileSize) + " are supported";
+  return false;
+}
+
 bool CodeGenerator::writeSectionContents() {
+  // The whole file is measured before its first contents go out.
+  if (!checkObjectSize())
+    return false;
   for (const Section* section : mSecSeq) {
     const uint16_t index = sectionIndex(section);
     outFile->set_sh_offset(index, outFile->tellp());

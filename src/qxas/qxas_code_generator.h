@@ -47,6 +47,9 @@ public:
   // the temporary file is removed and whatever stood under the name is left
   // as it was.
   void generate(const std::string& outputFileName);
+  // The same, with the object written to the standard output once it is
+  // complete (nothing is written there after a failure).
+  void generateToStandardOutput();
   // Called once the section contents are in the temporary file, before the
   // symbols and headers: lets a test stop the writer midway.
   void setMidwayHook(std::function<void()> hook) { mMidwayHook = std::move(hook); }
@@ -75,6 +78,9 @@ protected:
   // emptied once in their image, and every section image once written, so
   // that what comes after reuses their memory.
   bool initOutput(const std::string& outputFileName, const std::string& writePath);
+  // Every step of the object into the file at writePath; outputFileName is
+  // the name messages give it. False, with mErrStr set, on a failure.
+  bool writeObject(const std::string& outputFileName, const std::string& writePath);
   void formOutputSectionSequence();
   void formSymbolTableSection();
   bool formRelocationSectionImages();
@@ -90,6 +96,9 @@ protected:
 
 private:
   void addSectionToOutputSectionSequence(const Section* section);
+  // The whole file must stay within what 32-bit offsets reach: measured from
+  // the images and tables, before anything of them is written.
+  bool checkObjectSize();
   bool setWriteError(IOElfBase::errc code);
 
   CompilationUnitData* const mCuData;

@@ -4,8 +4,10 @@
 // table holds Words, and the tables that refer to sections and symbols last.
 #pragma once
 
+#include "qx_source_texts.h"
 #include "qx_word_map.h"
 #include "qxas_architecture.h"
+#include "qxas_listing.h"
 #include "qxas_message_list.h"
 #include "qxas_relocation.h"
 #include "qxas_section.h"
@@ -15,6 +17,8 @@
 #include "qxas_tuning.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class CompilationUnitData {
 public:
@@ -37,4 +41,13 @@ public:
   // The source tried to include the output file (refused): the failed run
   // must leave that file as it is.
   bool outputIncluded = false;
+
+  // The texts of the files read, for the stages after parsing that show
+  // source lines; only those the run asked to keep.
+  SourceTexts sourceTexts;
+  // Made when a listing is asked for: the parser records into it.
+  std::unique_ptr<Listing> listing;
+  // With a dependency file to write: the files .include opened, by the
+  // paths that opened, in reading order.
+  std::vector<std::string> includedFiles;
 };

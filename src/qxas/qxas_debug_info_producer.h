@@ -93,6 +93,20 @@ public:
   void resetSectionBytes();
 
   const std::string& lastError() const { return mLastError; }
+  // Pairs (OLD, NEW): a compilation directory or file name that starts with
+  // OLD is written with NEW in its place; the last pair given that matches
+  // applies. Set before init.
+  void setPrefixMap(std::vector<std::pair<std::string, std::string>> map) {
+    mPrefixMap = std::move(map);
+  }
+  // The name as it is written under the prefix map.
+  std::string remap(const std::string& name) const;
+  // The width in bytes of the field that a relocation record of libdwarf's
+  // patches, by the record's type. libdwarf numbers its types after the isa
+  // it is made for, not after the object's target, so the object writer
+  // retypes every record by this width. 0 for a type libdwarf is not known
+  // to write.
+  static uint32_t relocationFieldWidth(uint32_t type);
   // Directory of the absolute primary file path with its trailing '/', and the
   // file-name part; set by init.
   const std::string& compDir() const { return mCompDir; }
@@ -112,6 +126,7 @@ protected:
   std::string mCompDir;
   std::string mFileName;
   std::map<std::string, uint64_t> mDwarfDirectoryIndex;
+  std::vector<std::pair<std::string, std::string>> mPrefixMap;
   DwarfSectionCallback mSectionCallback;
   // Header index the callback gave ".debug_line"; -1 until it was asked.
   int64_t mLineSectionIndex = -1;

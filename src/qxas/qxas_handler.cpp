@@ -9,17 +9,20 @@
 #include "qxas_compilation_unit_data.h"
 #include "qxas_debug_info_producer.h"
 #include "qxas_expression_calculator.h"
-#include "qxas_j6_architecture.h"
 #include "qxas_j6_arch_parser.h"
 #include "qxas_j6_arch_semantic.h"
+#include "qxas_j6_architecture.h"
+#include "qxas_listing.h"
+#include "qxas_message_printer.h"
 #include "qxas_operand_calculation.h"
 #include "qxas_section_image.h"
 
 #include <cassert>
-#include <new>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <new>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -276,7 +279,8 @@ int Handler::make(const Options& options) {
   }
   if (cuData.outputIncluded)
     staleOutput.release();
-  const int errors = cuData.messageList.errorCount();
+  const MessagePrinter printer = messagePrinter(options, cuData);
+  const int errors = failures(options, printer, cuData);
   if (errors != 0) {
     // Only the file that stood there at the start: an object this run wrote
     // (after errors of the image filling) stays.
@@ -284,15 +288,81 @@ int Handler::make(const Options& options) {
         FileStat(options.outputFileName).id() == options.outputId)
       std::remove(options.outputFileName.c_str());
   }
-  cuData.messageList.print(std::cerr);
+  printer.print(cuData.messageList, std::cerr);
   return errors;
 }
+
+MessagePrinter Handler::messagePrinter(const Options& options, const CompilationUnitData& cuData) {
+  return MessagePrinter(options.diagnostics, options.noWarn, &cuData.sourceTexts);
+}
+
+int Handler::failures(const Options& options, const MessagePrinter& printer,
+                      const CompilationUnitData& cuData) {
+  const int errors = cuData.messageList.errorCount();
+  // With --fatal-warnings every warning printed counts as an error.
+  return options.fatalWarnings ? errors + printer.warningCount(cuData.messageList) : errors;
+}
+
+namespace {
+
+// What messages and the listing call the source.
+std::string sourceName(const Options& options) {
+  return options.inputFromStdin ? STDIN_NAME : options.inputFileName;
+}
+
+// A file name as a word of a make rule: blanks and '#' behind a backslash
+// (with the backslashes before a blank doubled), '$' doubled.
+std::string makeWord(const std::string& name) {
+  std::string out;
+  size_t backslashes = 0;
+  for (char c : name) {
+    if (c == ' ' || c == '\t') {
+      out.append(backslashes + 1, '\\');
+    } else if (c == '#') {
+      out += '\\';
+    } else if (c == '$') {
+      out += '$';
+    }
+    backslashes = c == '\\' ? backslashes + 1 : 0;
+    out += c;
+  }
+  return out;
+}
+
+// The rule of the dependency file: the object, then the source and every file
+// it included, each once, one to a line. Empty, with `bad` set, when a name
+// can't be written in a make rule at all.
+std::string dependencyRule(const Options& options, const CompilationUnitData& cuData,
+                           std::string& bad) {
+  std::vector<std::string> files;
+  // The standard input is no file make could look at.
+  if (!options.inputFromStdin)
+    files.push_back(options.inputFileName);
+  files.insert(files.end(), cuData.includedFiles.begin(), cuData.includedFiles.end());
+  std::string rule = makeWord(options.outputFileName) + ":";
+  std::unordered_set<std::string> seen;
+  for (const std::string& file : files) {
+    if (!seen.insert(file).second)
+      continue;
+    if (file.find_first_of("\n\r") != std::string::npos) {
+      bad = file;
+      return "";
+    }
+    rule += (seen.size() == 1 ? " " : " \\\n ") + makeWord(file);
+  }
+  return rule + "\n";
+}
+
+} // namespace
 
 void Handler::runStages(const Options& options, CompilationUnitData* cuDataPtr) {
   CompilationUnitData& cuData = *cuDataPtr;
   if (!initCompilationUnitData(options, &cuData))
     return;
-  auto failed = [&cuData]() { return cuData.messageList.errorCount() != 0; };
+  if (options.doListing)
+    cuData.listing = std::make_unique<Listing>();
+  const MessagePrinter printer = messagePrinter(options, cuData);
+  auto failed = [&]() { return failures(options, printer, cuData) != 0; };
   {
     J6ArchParser parser(options, &cuData);
     parser.parse();
@@ -306,37 +376,88 @@ void Handler::runStages(const Options& options, CompilationUnitData* cuDataPtr) 
   if (failed())
     return;
   // Handed to the code generator, which writes the line information.
-  std::shared_ptr<DebugInfoProducer> producer =
-      checkDebugInformation(options.inputFileName, &cuData);
+  std::shared_ptr<DebugInfoProducer> producer = checkDebugInformation(sourceName(options), &cuData);
   if (failed())
     return;
+  if (producer)
+    producer->setPrefixMap(options.debugPrefixMap);
   calculateSectionExpressions(&cuData);
   calculateSymbolValues(&cuData);
   if (failed())
     return;
 
   // Errors of the image filling are printed at the end; the object is still
-  // written.
+  // written. A warning made fatal stops the run here.
   cuData.arch->fillSectionImageTable(cuData.sectab.get(), cuData.secImgtab.get(),
                                      cuData.symtab.get(), cuData.reltab.get(), cuData.tuning);
+  if (options.fatalWarnings && printer.warningCount(cuData.messageList) != 0)
+    return;
   if (options.do_tcom) {
-    struct Listing {
+    struct RawListing {
       const char* section;
       const char* file;
     };
-    for (const Listing& listing : {Listing{DATA_SECTION_NAME, "tcom.idm.txt"},
-                                   Listing{TEXT_SECTION_NAME, "tcom.ipm.txt"}})
+    for (const RawListing& listing : {RawListing{DATA_SECTION_NAME, "tcom.idm.txt"},
+                                      RawListing{TEXT_SECTION_NAME, "tcom.ipm.txt"}})
       if (auto image = cuData.secImgtab->get(cuData.wordMap.get(listing.section)))
         writeSection(*image, listing.file, &cuData);
   }
+
+  // The listing and the dependencies are put together now: writing the object
+  // gives the images' memory back. Their files are made before the object, so
+  // that one that can't be made fails the run before an object is written,
+  // and are filled only once the run has succeeded.
+  const bool filled = cuData.messageList.errorCount() == 0;
+  const std::string listing =
+      cuData.listing && filled
+          ? cuData.listing->format(sourceName(options), cuData, cuData.sourceTexts)
+          : std::string();
+  std::string dependencies;
+  OutputFile listingFile(options.listingFileName);
+  OutputFile dependencyFile(options.depFileName);
+  if (!options.depFileName.empty()) {
+    std::string bad;
+    dependencies = dependencyRule(options, cuData, bad);
+    if (dependencies.empty()) {
+      cuData.messageList.addError(Location(), "can't write dependency file '" +
+                                                  options.depFileName + "': the file name '" + bad +
+                                                  "' holds an end of line");
+      return;
+    }
+  }
+  auto cannotWrite = [&](const OutputFile& file) {
+    cuData.messageList.addError(Location(), std::string("can't write ") +
+                                                (&file == &listingFile ? "listing" : "dependency") +
+                                                " file '" + file.finalPath() +
+                                                "': " + file.lastError());
+  };
+  for (OutputFile* file : {&listingFile, &dependencyFile})
+    if (!file->finalPath().empty() && !file->create()) {
+      cannotWrite(*file);
+      return;
+    }
 
   {
     CodeGenerator generator(&cuData, producer);
     if (mMidwayHook)
       generator.setMidwayHook(mMidwayHook);
-    generator.generate(options.outputFileName);
+    if (options.outputToStdout)
+      generator.generateToStandardOutput();
+    else
+      generator.generate(options.outputFileName);
     if (!generator.getError().empty())
       cuData.messageList.addError(Location(), generator.getError());
+  }
+  if (cuData.messageList.errorCount() == 0) {
+    if (options.doListing && options.listingFileName.empty())
+      std::cout << listing << std::flush;
+    for (OutputFile* file : {&listingFile, &dependencyFile})
+      if (!file->finalPath().empty() &&
+          !file->writeAndCommit(file == &listingFile ? listing : dependencies))
+        cannotWrite(*file);
+    // A run that failed here leaves no object either.
+    if (cuData.messageList.errorCount() != 0 && !options.outputToStdout)
+      std::remove(options.outputFileName.c_str());
   }
   if (options.do_verbose)
     cuData.sectab->print(std::cout);

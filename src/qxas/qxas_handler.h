@@ -8,6 +8,7 @@
 #include <string>
 
 class CompilationUnitData;
+class MessagePrinter;
 class DebugInfoProducer;
 class SectionImage;
 
@@ -45,6 +46,11 @@ public:
   void setMidwayHook(std::function<void()> hook) { mMidwayHook = std::move(hook); }
 
 private:
+  // How the run's messages are printed, and how many failures they make:
+  // the errors, and with --fatal-warnings the warnings printed as well.
+  static MessagePrinter messagePrinter(const Options& options, const CompilationUnitData& cuData);
+  static int failures(const Options& options, const MessagePrinter& printer,
+                      const CompilationUnitData& cuData);
   // The stages of make(), each only after the one before reported no error.
   void runStages(const Options& options, CompilationUnitData* cuData);
 

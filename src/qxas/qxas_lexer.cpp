@@ -162,6 +162,81 @@ bool isOverflow(const std::string& text) {
 
 } // namespace
 
+namespace {
+
+// The tags of the tokens of `text` read alone, up to its end, and the value
+// of the last number among them. False when the lexer reported anything.
+// No file name is registered: the text stands in no file.
+bool lexAlone(const std::string& text, std::vector<int>& tags, int64_t& number,
+              ConstantView& view) {
+  WordMap words;
+  MessageList messages;
+  Lexer lexer(words, messages);
+  auto source = std::make_unique<Source>(Location(1, 0, 1, 0), ' ', false);
+  source->setText(text);
+  lexer.pushSource(std::move(source));
+  for (;;) {
+    TokenPtr token = lexer.scan();
+    const int tag = token->tag();
+    if (tag == Token::TAG_EOF || tag == Token::TAG_EOD)
+      break;
+    if (tag == Token::TAG_NUMBER) {
+      const NumberToken* n = token->toNumber();
+      number = n->value();
+      view = n->view();
+    }
+    tags.push_back(tag);
+  }
+  // Every text ends with the end of line the lexer gives a file.
+  if (!tags.empty() && tags.back() == '\n')
+    tags.pop_back();
+  return messages.empty();
+}
+
+} // namespace
+
+// Whether the text holds a comment, which would read as nothing: a value
+// given alone is blanks and its tokens, no more.
+static bool holdsComment(const std::string& text) {
+  size_t i = text.find_first_not_of(" \t-");
+  if (i != std::string::npos && text[i] == '\'') {
+    // A character literal: the quote, an optional backslash, the character.
+    i += text.compare(i + 1, 1, "\\") == 0 ? 3 : 2;
+    return i < text.size() && text.find_first_not_of(" \t", i) != std::string::npos;
+  }
+  return text.find_first_of(";/") != std::string::npos;
+}
+
+bool Lexer::readInteger(const std::string& text, int64_t& value) {
+  if (holdsComment(text))
+    return false;
+  std::vector<int> tags;
+  int64_t number = 0;
+  ConstantView view = cvDECIMAL;
+  if (!lexAlone(text, tags, number, view) || tags.empty() || tags.back() != Token::TAG_NUMBER ||
+      view == cvREAL)
+    return false;
+  if (tags.size() == 1) {
+    value = number;
+    return true;
+  }
+  if (tags.size() == 2 && tags[0] == '-') {
+    // In unsigned arithmetic: the most negative value negates to itself.
+    value = static_cast<int64_t>(0 - static_cast<uint64_t>(number));
+    return true;
+  }
+  return false;
+}
+
+bool Lexer::isIdentifier(const std::string& text) {
+  if (holdsComment(text))
+    return false;
+  std::vector<int> tags;
+  int64_t number = 0;
+  ConstantView view = cvDECIMAL;
+  return lexAlone(text, tags, number, view) && tags.size() == 1 && tags[0] == Token::TAG_ID;
+}
+
 int Lexer::getEscapeSequenceCode(int c) {
   switch (c) {
   case '0':
@@ -205,7 +280,9 @@ bool Lexer::insertFile(const std::string& fileName) {
     return false;
   }
   fileInserted();
-  if (fileDepth() == 1 && srcStack_.size() == 1 && !chunkMode_) {
+  // Lexing ahead reads the file on its own, past the blocks a kept text is
+  // made of.
+  if (fileDepth() == 1 && srcStack_.size() == 1 && !chunkMode_ && !keepsTexts()) {
     // The input file: worth lexing ahead when it is large.
     struct stat st;
     mainFileFresh_ = false;

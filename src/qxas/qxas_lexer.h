@@ -133,6 +133,14 @@ public:
   // 'n' 10, 'r' 13, 't' 9, 'v' 11; any other character stands for itself.
   static int getEscapeSequenceCode(int c);
 
+  // Whether `text` alone, read as source text, is one integer (an optional
+  // '-' and a number in any notation of the lexer, reals excepted) about
+  // which the lexer has nothing to say; its value goes to `value`. For
+  // values given outside the source, such as on the command line.
+  static bool readInteger(const std::string& text, int64_t& value);
+  // Whether `text` alone, read as source text, is one identifier.
+  static bool isIdentifier(const std::string& text);
+
 private:
   friend class LexAhead;
 

@@ -2,14 +2,18 @@
 
 #include <iterator>
 
+const char* MessageKindText(MessageKind kind) {
+  switch (kind) {
+  case MESSAGE_ERROR: return "error: ";
+  case MESSAGE_WARNING: return "warning: ";
+  case MESSAGE_NOTE: return "note: ";
+  }
+  return "";
+}
+
 std::ostream& Message::print(std::ostream& out) const {
   location_.print(out);
-  switch (kind_) {
-  case MESSAGE_ERROR: out << "error: "; break;
-  case MESSAGE_WARNING: out << "warning: "; break;
-  case MESSAGE_NOTE: out << "note: "; break;
-  }
-  out << message_ << std::endl;
+  out << MessageKindText(kind_) << message_ << std::endl;
   return out;
 }
 

@@ -13,6 +13,9 @@
 
 enum MessageKind { MESSAGE_ERROR = 0, MESSAGE_WARNING = 1, MESSAGE_NOTE = 2 };
 
+// "error: ", "warning: " or "note: ".
+const char* MessageKindText(MessageKind kind);
+
 class Message {
 public:
   Message(const Location& location, std::string message, MessageKind kind)
@@ -64,6 +67,12 @@ public:
   // Warnings and notes together.
   int warningCount() const { return warningCount_; }
   std::ostream& print(std::ostream& out) const;
+  // Calls f(message) for every message, in the order print() writes them.
+  template <class F> void forEach(F f) const {
+    for (const auto& entry : messages)
+      for (const Message& m : entry.second)
+        f(m);
+  }
 
 private:
   std::map<uint32_t, std::vector<Message>> messages;

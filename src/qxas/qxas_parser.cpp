@@ -8,7 +8,9 @@
 #include "qxas_section.h"
 
 #include <cassert>
+#include <cerrno>
 #include <cstdint>
+#include <unistd.h>
 
 namespace {
 
@@ -131,19 +133,97 @@ Parser::Parser(const Options& options, CompilationUnitData* cuData)
   mLexer->setTuning(cuData->tuning);
   if (options.outputId.valid)
     mLexer->refuseFile(options.outputId, "it is the output file");
+  mListing = cuData->listing.get();
+  if (mListing)
+    mLexer->keepTexts(&cuData->sourceTexts);
 }
 
 Parser::~Parser() = default;
 
+namespace {
+
+// All of the standard input; false when reading it failed, with what was
+// read before in `text`.
+bool readStandardInput(std::string& text) {
+  char block[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, block, sizeof block);
+    if (n == 0)
+      return true;
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    text.append(block, static_cast<size_t>(n));
+  }
+}
+
+// The position just after the end of `text` read as file `file`.
+Location endOf(const std::string& text, uint32_t file) {
+  uint32_t line = 1;
+  size_t lineStart = 0;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  return Location(line, file, line, static_cast<uint32_t>(text.size() - lineStart) + 1);
+}
+
+} // namespace
+
 void Parser::parse() {
-  startParse(mOptions.inputFileName);
+  defineCommandLineSymbols();
+  if (mOptions.inputFromStdin) {
+    std::string text;
+    const bool complete = readStandardInput(text);
+    // Read once, so kept for whatever shows source lines later.
+    const bool keeping = mLexer->keepsTexts();
+    mLexer->keepTexts(&mCuData->sourceTexts);
+    mLexer->insertText(STDIN_NAME, text);
+    if (!keeping)
+      mLexer->keepTexts(nullptr);
+    if (!complete)
+      mCuData->messageList.addError(endOf(text, mLexer->location().file),
+                                    "can't read data from file");
+    parseInput();
+  } else {
+    startParse(mOptions.inputFileName);
+  }
   if (mLexer->refusedFileMet())
     mCuData->outputIncluded = true;
+}
+
+void Parser::defineCommandLineSymbols() {
+  // As `.set NAME, VALUE` would, ahead of the source; without a position of
+  // their own, so that what is said about them names the tool.
+  const Location location;
+  for (const auto& defsym : mOptions.defsyms) {
+    Symbol& symbol = mCuData->symtab->symbol(mCuData->wordMap.get(defsym.first));
+    if (symbol.isConstant()) {
+      mCuData->messageList.addError(location,
+                                    "symbol '" + symbol.strName() + "' is already defined");
+      continue;
+    }
+    auto number =
+        MakeENode<ENNode>(location, defsym.second, cvDECIMAL, mAbsSection->currentDataBlock());
+    symbol.setValue(std::make_unique<Expression>(location, std::move(number)));
+  }
 }
 
 void Parser::startParse(const std::string& fileName) {
   if (!mLexer->insertFile(fileName))
     return;
+  parseInput();
+}
+
+void Parser::parseInput() {
+  // From the input file on, .include looks for names in the include
+  // directories as well.
+  mLexer->setSearchPath(&mOptions.includePath);
+  if (mListing)
+    mListing->fileStarts(mLexer->location().file);
   do {
     move();
     switch (tag()) {
@@ -254,16 +334,44 @@ void Parser::evalId() {
     move('\n');
     return;
   }
+  if (mListing) {
+    evalListed(instruction, id->location());
+    return;
+  }
+  evalInstruction(instruction, id->location());
+}
+
+void Parser::evalListed(const Instruction* instruction, const Location& location) {
+  Section* section = mCurSection;
+  DataBlock* block = section->currentDataBlock();
+  const uint64_t from = block ? block->assemblingAddress() : 0;
+  evalInstruction(instruction, location);
+  if (mCurSection != section || !block)
+    return;
+  DataBlock* after = section->currentDataBlock();
+  const bool isCode = instruction->kind() == Instruction::ikCOMMAND;
+  if (after == block) {
+    if (after->assemblingAddress() != from)
+      mListing->addSpan(location, block, from, after->assemblingAddress(), false, isCode);
+    return;
+  }
+  // A new block of an alignment: its padding is this line's bytes. Any other
+  // new block is another subsection's, where the line added nothing.
+  const Instruction::Tag tag = instruction->tag();
+  if (tag == Instruction::DRV_ALIGN || tag == Instruction::DRV_P2ALIGN)
+    mListing->addSpan(location, after, 0, after->assemblingAddress(), true, isCode);
+}
+
+void Parser::evalInstruction(const Instruction* instruction, const Location& location) {
   // Dispatch by the entry's kind: a dynamic_cast per statement shows in
   // profiles of large sources.
   if (instruction->kind() == Instruction::ikCOMMAND) {
-    parseCommand(static_cast<const Command*>(instruction), id->location());
+    parseCommand(static_cast<const Command*>(instruction), location);
   } else if (instruction->kind() == Instruction::ikTERMINATED_DIRECTIVE) {
-    parseTerminatedDirective(static_cast<const TerminatedDirective*>(instruction),
-                             id->location());
+    parseTerminatedDirective(static_cast<const TerminatedDirective*>(instruction), location);
   } else {
     assert(instruction->isDirective() && "instruction is neither command nor directive");
-    parseDirective(static_cast<const Directive*>(instruction), id->location());
+    parseDirective(static_cast<const Directive*>(instruction), location);
   }
 }
 
@@ -305,6 +413,8 @@ void Parser::parseDirective(const Directive* directive, const Location& location
 }
 
 void Parser::eval__EOF__(const Location& location) {
+  if (mListing)
+    mListing->fileEnds(location.file);
   while (!curTerminator.empty() && curTerminator.back().mLocation.file == location.file) {
     const Terminator& top = curTerminator.back();
     std::string name = top.mTD->asString();

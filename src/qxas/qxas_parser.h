@@ -29,6 +29,7 @@ class Command;
 class DataBlock;
 class Directive;
 class Instruction;
+class Listing;
 class Section;
 class TerminatedDirective;
 
@@ -91,6 +92,14 @@ protected:
   std::string lookText() const { return EscapeControlCharacters(mLook->asString()); }
 
   void evalId();
+  // The statement of a directive or command, once its entry is known.
+  void evalInstruction(const Instruction* instruction, const Location& location);
+  // The same, with the bytes it adds recorded for the listing.
+  void evalListed(const Instruction* instruction, const Location& location);
+  // The --defsym symbols, defined before the first line.
+  void defineCommandLineSymbols();
+  // Parses the current source of the lexer until all input is exhausted.
+  void parseInput();
   void parseDirective(const Directive* directive, const Location& location);
   void parseTerminatedDirective(const TerminatedDirective* directive, const Location& location);
 
@@ -201,6 +210,8 @@ protected:
   Section* mAbsSection = nullptr;
   bool isExprSyntaxValid = true;
   std::vector<Terminator> curTerminator;
+  // What the listing records, when one was asked for; null otherwise.
+  Listing* mListing = nullptr;
 
 private:
   // Expression grammar, one function per precedence level.

@@ -4,9 +4,10 @@
 // (.include).
 #include "qxas_parser.h"
 
-#include "qxas_expression_calculator.h"
 #include "qxas_compilation_unit_data.h"
+#include "qxas_expression_calculator.h"
 #include "qxas_instruction.h"
+#include "qxas_listing.h"
 
 #include <iostream>
 
@@ -53,12 +54,23 @@ void Parser::parseIncludeDirective(const Location&) {
   // The statement loop goes on with the included file's first token; after
   // its end of file, with the line after this one. A file that can't be
   // opened has been reported by the lexer.
-  if (mLexer->insertFile(fileName))
-    ++mIncludeCount;
+  const uint32_t line = mLook->location().line; // of the end of this line
+  if (!mLexer->insertFile(fileName))
+    return;
+  ++mIncludeCount;
+  const uint32_t file = mLexer->location().file;
+  if (!mOptions.depFileName.empty())
+    mCuData->includedFiles.push_back(FileNameVector::get().at(file));
+  if (mListing) {
+    mListing->includeAt(line);
+    mListing->fileStarts(file);
+  }
 }
 
 // .end
-void Parser::parseEndDirective(const Location&) {
+void Parser::parseEndDirective(const Location& location) {
+  if (mListing)
+    mListing->endsAt(location.line);
   // The rest of the file is not read, the rest of this line included. The
   // lexer then delivers the file's closing end of line and its end of file;
   // the end of line is the token this statement ends on. When the end of
@@ -131,10 +143,12 @@ void Parser::parsePrintDirective() {
     move('\n');
     return;
   }
-  // Written at once, while parsing; the diagnostics come out later.
+  // Written at once, while parsing; the diagnostics come out later. When
+  // the object goes to the standard output, nothing else may go there.
   const std::string& text = mLook->toStringToken()->str();
-  std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-  std::cout << std::endl;
+  std::ostream& out = mOptions.outputToStdout ? std::cerr : std::cout;
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out << std::endl;
   move();
   isNewLine();
 }

@@ -21,7 +21,6 @@
 ; USAGE-NEXT:	-o, --output=objfile - place output in file objfile
 ; USAGE-NEXT:	-v, --verbose - show verbose assembly log
 ; USAGE-NEXT:	-t, --tcom - also generate files with raw code and data
-; USAGE-NEXT:	--threads=N - use N threads in all (1: none besides the main one; default: one per processor the process may run on)
 ; USAGE-NEXT:	-V - print assembler version number
 ; USAGE-NEXT:	-h, --help - show this message and exit
 ; USAGE-EMPTY:
