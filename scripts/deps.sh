@@ -3,7 +3,7 @@
 # machine lacks. Safe to run repeatedly: it does nothing when all is there.
 set -euo pipefail
 
-packages=(g++ cmake make python3 libgtest-dev libdwarf-dev binutils llvm-14-tools llvm-14
+packages=(g++ cmake make python3 libgtest-dev libdwarf-dev zlib1g-dev binutils llvm-14-tools llvm-14
           clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
