@@ -22,8 +22,9 @@
 // quiet, and libFuzzer's own reports (written with stdio, not iostreams)
 // stay visible.
 //
-// Every input is assembled twice: lexed where the parser takes the tokens,
-// with its operands kept whole and calculated in order on one thread, and
+// Every input is assembled three times. First lexed where the parser takes
+// the tokens, with its operands kept whole and calculated in order on one
+// thread (no thread at all: --threads=1), and
 // then lexed ahead on worker threads in chunks of 1 to 16 bytes (the input's
 // first byte chooses), which puts every kind of token at a chunk's end,
 // with its data operands packed, calculated on three threads in chunks of 1
@@ -34,6 +35,9 @@
 // writes the listing of -a into a file, so its source lines come from the
 // texts the run kept and those of the second from the files read again, and
 // neither the listing nor the way of finding lines may change anything.
+// The third run is the first without the section listing (-v), so that its
+// plain integers are kept as the bytes they become: its messages and files
+// must be those of the first.
 #include "qx_location.h"
 #include "qxas_architecture.h"
 #include "qxas_handler.h"
@@ -169,7 +173,8 @@ private:
   uint64_t hash_ = kHashStart;
 };
 
-HashBuffer output;
+HashBuffer output;  // the messages
+HashBuffer listed;  // the standard output: the section listing of -v
 
 // The hash of a file's bytes, or 0 when it does not exist.
 uint64_t hashFile(const std::string& path) {
@@ -185,21 +190,23 @@ uint64_t hashFile(const std::string& path) {
   return h;
 }
 
-// What one run gives: its messages and listings, its files.
+// What one run gives: its messages, its section listing, its files.
 struct Outcome {
-  uint64_t printed, object, idm, ipm;
-  bool operator!=(const Outcome& o) const {
+  uint64_t printed, listing, object, idm, ipm;
+  // All but the section listing.
+  bool differs(const Outcome& o) const {
     return printed != o.printed || object != o.object || idm != o.idm || ipm != o.ipm;
   }
+  bool operator!=(const Outcome& o) const { return differs(o) || listing != o.listing; }
 };
 
-Outcome assemble(const Tuning& tuning, bool listing) {
+Outcome assemble(const Tuning& tuning, bool listing, bool verbose = true) {
   for (const char* name : {"out.o", "tcom.idm.txt", "tcom.ipm.txt", "listing.txt"})
     std::remove((scratchPath + "/" + name).c_str());
   Options options;
   options.inputFileName = sourcePath;
   options.outputFileName = objectPath;
-  options.do_verbose = 1;
+  options.do_verbose = verbose ? 1 : 0;
   options.do_tcom = 1;
   options.tuning = tuning;
   options.diagnostics = dfCARET;
@@ -214,14 +221,14 @@ Outcome assemble(const Tuning& tuning, bool listing) {
   try {
     Handler().make(options);
   } catch (const std::bad_alloc&) {
-    std::cout << "bad_alloc";
+    std::cerr << "bad_alloc";
   }
   FileNameVector::get().truncate(names);
   std::cout.flush();
   std::cerr.flush();
   std::clog.flush();
-  return Outcome{output.take(), hashFile(objectPath), hashFile(scratchPath + "/tcom.idm.txt"),
-                 hashFile(scratchPath + "/tcom.ipm.txt")};
+  return Outcome{output.take(), listed.take(), hashFile(objectPath),
+                 hashFile(scratchPath + "/tcom.idm.txt"), hashFile(scratchPath + "/tcom.ipm.txt")};
 }
 
 // Removes the scratch directory and what the runs left in it (a crash
@@ -250,7 +257,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::fputs(".byte 1\n.if 1\nincluded: .long included\n.alias I .byte", inc);
     std::fclose(inc);
   }
-  std::cout.rdbuf(&output);
+  std::cout.rdbuf(&listed);
   std::cerr.rdbuf(&output);
   std::clog.rdbuf(&output);
   return 0;
@@ -283,9 +290,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  "in chunks of %zu bytes, calculating in chunks of %zu operands, packing "
                  "operands changed the %s\n",
                  threaded.aheadChunkBytes, threaded.calcChunkOperands,
-                 direct.printed != lexedAhead.printed ? "messages or listings"
-                 : direct.object != lexedAhead.object ? "object"
-                                                      : "raw listings");
+                 direct.printed != lexedAhead.printed  ? "messages"
+                 : direct.listing != lexedAhead.listing ? "section listing"
+                 : direct.object != lexedAhead.object   ? "object"
+                                                        : "raw listings");
+    std::abort();
+  }
+
+  // Without the section listing, plain integers are kept as bytes: the
+  // same messages and files.
+  const Outcome asBytes = assemble(plain, false, false);
+  if (direct.differs(asBytes)) {
+    std::fprintf(stderr, "qxas_fuzz: plain integers kept as bytes changed the %s\n",
+                 direct.printed != asBytes.printed  ? "messages"
+                 : direct.object != asBytes.object ? "object"
+                                                   : "raw listings");
     std::abort();
   }
   return 0;

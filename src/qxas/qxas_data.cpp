@@ -23,18 +23,10 @@ std::ostream& restoreOffsetMode(std::ostream& out) {
 
 } // namespace
 
-size_t GrowthStep(size_t needed, size_t minimum) {
-  assert(minimum >= 2 && minimum % 2 == 0 && "a step of three quarters must be whole");
-  size_t power = minimum;
-  while (power < needed)
-    power *= 2;
-  return power > minimum && needed <= power / 4 * 3 ? power / 4 * 3 : power;
-}
-
 namespace {
 
 // The smallest block of characters or bytes an item keeps.
-constexpr size_t kMinBlock = 16;
+constexpr size_t kMinBlock = RawData::kMinBlock;
 
 // The block of an item's bytes, which holds `used` (null when there is none
 // yet), made ready for `needed`: itself when it has the room, else a larger
@@ -242,6 +234,8 @@ RawData::~RawData() {
 static_assert(sizeof(RawData) == 24, "an item of bytes grew");
 
 void RawData::addRaw(const uint8_t* bytes, size_t count) {
+  if (appendInPlace(bytes, count))
+    return;
   if (count == 0)
     return;
   assert(count <= room(kMaxUnits) && "too many bytes in one item");

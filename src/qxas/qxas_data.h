@@ -32,7 +32,13 @@ enum DataKind : uint8_t {
 // `minimum`: the smallest of minimum times 1, 1.5, 2, 3, 4, 6, 8, ... that
 // holds them. A block grows from one to the next, copying, so growing is
 // cheap and a block is never more than a third larger than it needs.
-size_t GrowthStep(size_t needed, size_t minimum);
+// `minimum` is a power of two, at least 2.
+inline size_t GrowthStep(size_t needed, size_t minimum) {
+  if (needed <= minimum)
+    return minimum;
+  const size_t power = size_t(1) << (64 - __builtin_clzll(static_cast<unsigned long long>(needed - 1)));
+  return needed <= power / 4 * 3 ? power / 4 * 3 : power;
+}
 
 // Base of the item kinds; owned exclusively by its block.
 class Data {
@@ -265,6 +271,21 @@ public:
   ~RawData() override;
   void addRaw(const uint8_t* bytes, size_t count);
   void addRaw(const std::vector<uint8_t>& bytes) { addRaw(bytes.data(), bytes.size()); }
+  // Appends a few bytes (at most 8) when the block has room for them, as
+  // a value made bytes usually finds it; false, with nothing done, else.
+  // The caller has checked the item's limit.
+  bool appendInPlace(const uint8_t* bytes, size_t count) {
+    if (!mBlock || count > 8 || mSize + count > GrowthStep(mSize, kMinBlock))
+      return false;
+    uint8_t* at = mBlock + mSize;
+    for (size_t i = 0; i < count; ++i)
+      at[i] = bytes[i];
+    mSize += static_cast<uint32_t>(count);
+    return true;
+  }
+
+  // The smallest block of bytes an item keeps.
+  static constexpr size_t kMinBlock = 16;
 
   // How many more bytes fit without the item holding more than `limit` (at
   // most kMaxUnits).

@@ -29,6 +29,7 @@
 bool Handler::initCompilationUnitData(const Options& options, CompilationUnitData* cuData) {
   QX_ASSERT(options.arch == "J6", "unknown cpu");
   cuData->arch = std::make_unique<J6Architecture>(&cuData->wordMap);
+  cuData->sectab->setBigEndian(cuData->arch->encoding() == Encoding::eBIG_ENDIAN);
   // File 0 names the tool, so messages without a source position say who
   // reported them.
   Location location(TOOL_NAME);
@@ -257,6 +258,8 @@ int Handler::make(const Options& options) {
   auto tables = std::make_unique<CompilationUnitData>();
   CompilationUnitData& cuData = *tables;
   cuData.tuning = options.tuning;
+  if (options.do_verbose)
+    cuData.tuning.constantBytes = false; // the listing prints each value as written
   SmallPool::setFeederAllowed(cuData.tuning.poolThread());
   struct Release {
     std::unique_ptr<CompilationUnitData>& tables;

@@ -52,12 +52,35 @@ template <class Item> Item& DataBlock::widthItem(DataKind kind, uint32_t width) 
 
 void DataBlock::addExpression(uint32_t width, ExpressionPtr expression) {
   assert(expression && "null pointer expression");
+  const ENode* root = expression->eNode().get();
+  if (root->isNumber() && static_cast<const ENNode*>(root)->isPlainInteger()) {
+    const auto* number = static_cast<const ENNode*>(root);
+    addConstant(width, number->value(), number->view());
+    return;
+  }
   widthItem<ExpressionData>(dkEXPRESSION, width)
       .addExpression(std::move(expression), mSection->tuning().packOperands);
   mSize += width;
 }
 
 void DataBlock::addConstant(uint32_t width, int64_t value, ConstantView view) {
+  if (mSection->tuning().constantBytes && (width == 1 || width == 2 || width == 4 || width == 8)) {
+    // The low `width` bytes in the target's order: what filling the image
+    // would write for the value.
+    uint64_t bits = static_cast<uint64_t>(value);
+    if (mSection->isBigEndian())
+      bits = __builtin_bswap64(bits) >> (64 - 8 * width);
+    uint8_t bytes[8];
+    for (uint32_t i = 0; i < 8; ++i)
+      bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+    RawData* item = lastItemOf<RawData>(dkRAW);
+    if (item && width <= item->room(itemUnits()) && item->appendInPlace(bytes, width)) {
+      mSize += width;
+      return;
+    }
+    addRaw(bytes, width);
+    return;
+  }
   widthItem<ExpressionData>(dkEXPRESSION, width).addConstant(value, view);
   mSize += width;
 }
@@ -210,9 +233,9 @@ const Tuning kDefaultTuning;
 } // namespace
 
 Section::Section(WordPtr name, SectionType type, SectionFlag flags, uint32_t entrySize,
-                 const Tuning* tuning)
+                 const Tuning* tuning, bool bigEndian)
     : mName(name), mType(type), mFlags(flags), mEntrySize(entrySize),
-      mTuning(tuning ? tuning : &kDefaultTuning) {
+      mTuning(tuning ? tuning : &kDefaultTuning), mBigEndian(bigEndian) {
   assert(name && "null pointer section name");
   createSubsection(0);
 }
@@ -332,7 +355,7 @@ bool Sectab::const_iterator::operator==(const const_iterator& other) const {
 Sectab::Sectab(const Tuning* tuning) : mTuning(tuning) {}
 
 SectionPtr Sectab::add(WordPtr name, SectionType type, SectionFlag flags, uint32_t entrySize) {
-  auto section = std::make_shared<Section>(name, type, flags, entrySize, mTuning);
+  auto section = std::make_shared<Section>(name, type, flags, entrySize, mTuning, mBigEndian);
   const bool isNew = mSection.emplace(name, mOrder.size()).second;
   assert(isNew && "section already exists in sectab");
   (void)isNew;

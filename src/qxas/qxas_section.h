@@ -140,8 +140,9 @@ public:
   };
 
   // `tuning` (the run's) must outlive the section; null: the defaults.
+  // `bigEndian`: the target's byte order, in which values become bytes.
   Section(WordPtr name, SectionType type, SectionFlag flags, uint32_t entrySize,
-          const Tuning* tuning = nullptr);
+          const Tuning* tuning = nullptr, bool bigEndian = false);
   Section(const Section&) = delete;
   Section& operator=(const Section&) = delete;
 
@@ -179,6 +180,7 @@ public:
   uint32_t minAlign() const { return mMinAlign; }
   // How the run keeps this section's data.
   const Tuning& tuning() const { return *mTuning; }
+  bool isBigEndian() const { return mBigEndian; }
 
   // Flags exactly a and x.
   bool isText() const;
@@ -201,6 +203,7 @@ private:
   const SectionFlag mFlags;
   const uint32_t mEntrySize; // entity size of a mergeable section, else 0
   const Tuning* const mTuning;
+  const bool mBigEndian;
   uint32_t mMinAlign = 0;
   uint64_t mCurrentSubsection = ~uint64_t(0);
   std::vector<DataBlockPtr>* mCurrentBlocks = nullptr; // the current subsection's list
@@ -241,6 +244,8 @@ public:
   Sectab(const Sectab&) = delete;
   Sectab& operator=(const Sectab&) = delete;
 
+  // The target's byte order, for the sections added from now on.
+  void setBigEndian(bool bigEndian) { mBigEndian = bigEndian; }
   // The name must be new.
   SectionPtr add(WordPtr name, SectionType type, SectionFlag flags, uint32_t entrySize);
   // Null when there is no such section.
@@ -266,6 +271,7 @@ public:
 
 private:
   const Tuning* const mTuning;
+  bool mBigEndian = false;
   std::vector<SectionPtr> mOrder;                         // order of addition
   std::unordered_map<WordPtr, size_t, WordHash> mSection; // name -> position in mOrder
   size_t mObjectSections = 0;

@@ -62,6 +62,8 @@ const Switch kSwitches[] = {
      [](Tuning& t) { t.tableMinRuns = kNever; }},
     {"no-feeder", "the memory pool's thread", [](Tuning& t) { t.poolFeeder = false; }},
     {"no-pack", "packed data operands", [](Tuning& t) { t.packOperands = false; }},
+    {"no-constant-bytes", "plain integers kept as bytes",
+     [](Tuning& t) { t.constantBytes = false; }},
 };
 
 } // namespace

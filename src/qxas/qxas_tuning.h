@@ -55,6 +55,12 @@ struct Tuning {
   // the stages that work on them (a few dozen bytes instead of a tree).
   bool packOperands = true;
 
+  // Plain integer operands of data directives are kept as the bytes they
+  // become (a few bytes, written into the image as they are) instead of as
+  // values. The run turns it off while the section listing (-v) is asked
+  // for, which prints each value as it was written.
+  bool constantBytes = true;
+
   // How much one data item may hold, in units; 0: as much as an item can.
   // Tests make items small to see them cut.
   uint64_t itemUnits = 0;

@@ -50,8 +50,19 @@ protected:
     return Location(line, file, line, col);
   }
 
+  // Plain integers kept as values, so that items of values are what the
+  // tests here build and look at.
+  static const Tuning* values() {
+    static const Tuning tuning = [] {
+      Tuning t;
+      t.constantBytes = false;
+      return t;
+    }();
+    return &tuning;
+  }
+
   WordMap words;
-  Sectab sectab;
+  Sectab sectab{values()};
   SectionPtr abs, text, data;
 };
 

@@ -41,6 +41,7 @@ public:
   template <class MakeArch> explicit TestRun(MakeArch make) {
     registerToolName();
     cu.arch = make(&cu.wordMap);
+    cu.sectab->setBigEndian(cu.arch->encoding() == Encoding::eBIG_ENDIAN);
     abs = section("*ABS*", SectionType::stABS, sfN, false);
     common = section("*COMMON*", SectionType::stCOMMON, sfN, false);
     text = section(".text", SectionType::stPROGBITS, sfA | sfE);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -179,6 +182,7 @@ TEST_F(Forming, ItemsAreCutAtTheirLimit) {
   const uint64_t limit = 24;
   Tuning small;
   small.itemUnits = limit;
+  small.constantBytes = false; // values, to see their items cut
   Section cutting(data->name(), data->type(), data->flags(), 0, &small);
   DataBlock* block = cutting.currentDataBlock();
   std::string chars;
@@ -438,6 +442,65 @@ TEST_F(SectionCreation, WithoutASymbolTableNoSymbolIsMade) {
   EXPECT_TRUE(section->isCommon());
   EXPECT_EQ(symtab.getExistingSymbol(words.get("*COMMON*")), nullptr);
   EXPECT_EQ(symtab.size(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Plain integers kept as the bytes they become: each width in both byte
+// orders, negative and over-wide values cut to their low bytes, as filling
+// the image from values would write them.
+TEST(ConstantBytes, ValuesBecomeTheirLowBytesInTheTargetsOrder) {
+  struct Case {
+    uint32_t width;
+    int64_t value;
+    std::vector<uint8_t> little;
+  };
+  const Case cases[] = {
+      {1, 0x1ff, {0xff}},
+      {2, -2, {0xfe, 0xff}},
+      {4, 0x0102030405, {0x05, 0x04, 0x03, 0x02}},
+      {8, INT64_MIN + 1, {1, 0, 0, 0, 0, 0, 0, 0x80}},
+  };
+  WordMap words;
+  for (const bool bigEndian : {false, true}) {
+    const Tuning tuning;
+    Section section(words.get(".data"), SectionType::stPROGBITS, sfA | sfW, 0, &tuning, bigEndian);
+    DataBlock* block = section.currentDataBlock();
+    std::vector<uint8_t> expected;
+    for (const Case& c : cases) {
+      block->addConstant(c.width, c.value, cvHEXADECIMAL);
+      std::vector<uint8_t> bytes = c.little;
+      if (bigEndian)
+        std::reverse(bytes.begin(), bytes.end());
+      expected.insert(expected.end(), bytes.begin(), bytes.end());
+    }
+    EXPECT_EQ(block->assemblingAddress(), expected.size());
+    std::vector<uint8_t> got;
+    for (const DataPtr& item : *block) {
+      ASSERT_EQ(item->kind(), dkRAW) << "big endian " << bigEndian;
+      const auto& raw = static_cast<const RawData&>(*item);
+      got.insert(got.end(), raw.begin(), raw.end());
+    }
+    EXPECT_EQ(got, expected) << "big endian " << bigEndian;
+  }
+}
+
+// Every golden source gives the same messages and object with its plain
+// integers kept as bytes as with them kept as values.
+TEST(ConstantBytes, GoldenSourcesAssembleAlikeAsBytesOrValues) {
+  TempFiles files;
+  const std::string output = files.write("out.o", "");
+  Tuning values;
+  values.constantBytes = false;
+  ForEachGoldenSource([&](const std::filesystem::path& source, const std::string& name) {
+    const RunResult expected = AssembleRun(name, output, false, values);
+    const RunResult got = AssembleRun(name, output);
+    EXPECT_TRUE(got == expected) << source << "\nexpected:\n"
+                                 << expected.messages << "\ngot:\n"
+                                 << got.messages;
+  });
 }
 
 } // namespace
