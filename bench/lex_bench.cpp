@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
     MessageList messages;
     Lexer lexer(words, messages);
     lexer.setTuning(tuning);
+    // The words the assembler's parser acts on, as it names them.
+    lexer.setSyncWords({words.get(".include"), words.get(".end"), words.get(".alias")});
     start = Clock::now();
     if (!lexer.insertFile(path)) {
       messages.print(std::cerr);

@@ -291,7 +291,7 @@ bool Lexer::insertFile(const std::string& fileName) {
     aheadLeftAt_ = UINT64_MAX;
     if (cs->fd() >= 0 && ::fstat(cs->fd(), &st) == 0 && S_ISREG(st.st_mode) &&
         static_cast<uint64_t>(st.st_size) >= tuning_.aheadMinBytes && st.st_size > 0 &&
-        tuning_.aheadWorkerCount() > 0) {
+        tuning_.aheadWorkerCount() > 0 && !syncWords_.empty()) {
       mainFileSize_ = static_cast<uint64_t>(st.st_size);
       mainFileFresh_ = true;
     }
@@ -344,10 +344,7 @@ void Lexer::startLexAhead() {
   else
     offset = cs->offsetOf(cursor());
   if (!ahead_) {
-    std::vector<WordPtr> sync;
-    for (const char* name : {".include", ".end", ".alias"})
-      sync.push_back(wordMap_.getUnpublished(name, WordMap::hash(name)));
-    ahead_ = std::make_unique<LexAhead>(wordMap_, std::move(sync),
+    ahead_ = std::make_unique<LexAhead>(wordMap_, syncWords_,
                                         tuning_.aheadWorkerCount(), tuning_.aheadChunkBytes);
   }
   ++aheadRestarts_;

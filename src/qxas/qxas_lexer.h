@@ -91,8 +91,8 @@ public:
   // ahead on worker threads, a chunk of whole lines each (see LexAhead), and
   // handed out from there: the same tokens, messages and positions as
   // lexing here would give, in the same order. Whatever the parser does to
-  // the lexer (.include, .end, .alias) follows a token of that name; the
-  // lexer then goes on here from just after it, and starts lexing ahead
+  // the lexer follows a token of one of the words it named (setSyncWords);
+  // the lexer then goes on here from just after it, and starts lexing ahead
   // again at a later line once nothing is left over from it.
   TokenPtr scan() {
     // The common case of a large file: a record lexed ahead with nothing
@@ -109,6 +109,10 @@ public:
   // Lexing ahead: when and how (the run's tuning; tests make it work on
   // tiny inputs in tiny chunks). Set before the input file is inserted.
   void setTuning(const Tuning& tuning) { tuning_ = tuning; }
+  // The words after which the parser acts on the lexer (including a file,
+  // ending one, defining an alias): lexing ahead stops after each. Without
+  // them the lexer never lexes ahead. Set before the input file is inserted.
+  void setSyncWords(std::vector<WordPtr> words) { syncWords_ = std::move(words); }
   // How many times lexing ahead has started in the current input file.
   uint32_t aheadStarts() const { return aheadRestarts_; }
 
@@ -145,6 +149,7 @@ private:
   friend class LexAhead;
 
   Tuning tuning_;
+  std::vector<WordPtr> syncWords_;
 
   // Lexes the next token here, from the reader.
   TokenPtr scanDirect();

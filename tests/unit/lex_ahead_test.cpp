@@ -54,6 +54,7 @@ std::string lexAll(const std::string& path, const Tuning& tuning,
   MessageList messages;
   Lexer lexer(words, messages);
   lexer.setTuning(tuning);
+  lexer.setSyncWords({words.get(".include"), words.get(".end"), words.get(".alias")});
   std::ostringstream out;
   if (!lexer.insertFile(path))
     return "cannot open";
