@@ -169,21 +169,63 @@ void Architecture::initSectionTypeTable() {
 
 void Architecture::initRegisterTable() {}
 
+namespace {
+
+// A run of whole blocks of one section, filled as one piece of work. A large
+// section is cut into several, each written through a window on the
+// section's image, with relocations of its own until all are done.
+struct FillPart {
+  Section* section;
+  SectionImage* image;
+  Architecture::BlockRange blocks;
+  uint64_t from, to; // the bytes of the image the blocks take
+  std::unique_ptr<SectionImage> window;
+  Reltab relocations;
+};
+
+// Scheduling: the sections cut into parts of whole blocks of at least
+// `partBytes` each (a section without blocks still gets its empty part), in
+// section order.
+std::vector<FillPart> cutIntoParts(const std::vector<std::pair<Section*, SectionImage*>>& images,
+                                   uint64_t partBytes) {
+  std::vector<FillPart> parts;
+  for (const auto& entry : images) {
+    Section* section = entry.first;
+    Section::const_iterator first = section->begin();
+    uint64_t from = 0;
+    for (auto block = section->begin(); block != section->end();) {
+      const uint64_t to = block->offset() + block->size();
+      ++block;
+      if (to - from >= partBytes || block == section->end()) {
+        parts.push_back(FillPart{section, entry.second, {first, block}, from, to, nullptr, {}});
+        first = block;
+        from = to;
+      }
+    }
+    if (parts.empty() || parts.back().section != section)
+      parts.push_back(FillPart{section, entry.second, {first, first}, 0, 0, nullptr, {}});
+  }
+  return parts;
+}
+
+// Scheduling: fill(part) for every part on `threads` threads, the largest
+// parts first so that the last one to start is a small one.
+template <class Fill>
+void runLargestFirst(std::vector<FillPart>& parts, unsigned threads, Fill&& fill) {
+  std::vector<size_t> order(parts.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return parts[a].to - parts[a].from > parts[b].to - parts[b].from;
+  });
+  ParallelFor(order.size(), threads, [&](size_t i) { fill(parts[order[i]]); });
+}
+
+} // namespace
+
 void Architecture::fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab, Symtab* symtab,
                                          Reltab* reltab, const Tuning& tuning) {
   QX_ASSERT(sectab != nullptr && secImgtab != nullptr && reltab != nullptr, "null pointer");
-  // A run of whole blocks of one section, filled by one thread: a large
-  // section is cut into several, each written through a window on the
-  // section's image.
-  struct Fill {
-    Section* section;
-    SectionImage* image;
-    BlockRange blocks;
-    uint64_t from, to; // the bytes of the image the blocks take
-    std::unique_ptr<SectionImage> window;
-    Reltab relocations; // of these blocks alone, while the images are filled
-  };
-  std::vector<Fill> fills;
   std::vector<std::pair<Section*, SectionImage*>> images;
   size_t bytes = 0;
   for (Sectab::const_iterator it = sectab->cbegin(); it != sectab->cend(); ++it) {
@@ -203,71 +245,46 @@ void Architecture::fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab,
     images.emplace_back(&sec, image.get());
     bytes += size;
   }
-  auto fill = [&](Fill& f, SectionImage* image, Reltab* relocations) {
-    if (f.section->isText())
-      fillTextBlocks(f.section, f.blocks, image, symtab, relocations);
+  // The work of a part: its blocks written at the image's write position.
+  auto fill = [&](Section* section, BlockRange blocks, SectionImage* image, Reltab* relocations,
+                  uint64_t to) {
+    if (section->isText())
+      fillTextBlocks(section, blocks, image, symtab, relocations);
     else
-      fillDataBlocks(f.section, f.blocks, image, symtab, relocations);
-    QX_ASSERT(image->getDataSize() == f.to, "section image does not match the section size");
+      fillDataBlocks(section, blocks, image, symtab, relocations);
+    QX_ASSERT(image->getDataSize() == to, "section image does not match the section size");
   };
   const unsigned threads = tuning.stageThreads(tuning.fillThreads);
   if (bytes < tuning.fillMinBytes || threads <= 1) {
     for (const auto& entry : images) {
       Section* section = entry.first;
-      Fill f{section, entry.second, {section->begin(), section->end()}, 0, section->size(),
-             nullptr, Reltab()};
-      fill(f, f.image, reltab);
+      fill(section, {section->begin(), section->end()}, entry.second, reltab, section->size());
     }
     return;
   }
   // Parts of about an eighth of what each thread fills, so that they even
-  // out; nothing smaller than partBytes.
-  const uint64_t part = std::max<uint64_t>(tuning.fillPartBytes, bytes / (8 * threads));
-  for (const auto& entry : images) {
-    Section* section = entry.first;
-    Section::const_iterator first = section->begin();
-    uint64_t from = 0;
-    for (auto block = section->begin(); block != section->end();) {
-      const uint64_t to = block->offset() + block->size();
-      ++block;
-      if (to - from >= part || block == section->end()) {
-        fills.push_back(Fill{section, entry.second, {first, block}, from, to, nullptr, Reltab()});
-        first = block;
-        from = to;
-      }
-    }
-    if (fills.empty() || fills.back().section != section) // no blocks: nothing to write
-      fills.push_back(Fill{section, entry.second, {first, first}, 0, 0, nullptr, Reltab()});
-  }
-  // Each part is filled by one thread, into bytes of its own; nothing but
-  // the symbols' referenced marks is shared. The relocations then join the
-  // table in section order, as filling the sections one after the other
-  // would have added them. The largest parts first, so that the last one to
-  // start is a small one.
-  std::vector<size_t> order(fills.size());
-  for (size_t i = 0; i < order.size(); ++i)
-    order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return fills[a].to - fills[a].from > fills[b].to - fills[b].from;
+  // out; nothing smaller than fillPartBytes. Each part is filled by one
+  // thread, into bytes of its own; nothing but the symbols' referenced
+  // marks is shared. The relocations then join the table in section order,
+  // as filling the sections one after the other would have added them.
+  std::vector<FillPart> parts =
+      cutIntoParts(images, std::max<uint64_t>(tuning.fillPartBytes, bytes / (8 * threads)));
+  for (FillPart& part : parts)
+    part.window = std::make_unique<SectionImage>(*part.image, part.from);
+  runLargestFirst(parts, threads, [&](FillPart& part) {
+    fill(part.section, part.blocks, part.window.get(), &part.relocations, part.to);
   });
-  for (Fill& f : fills)
-    f.window = std::make_unique<SectionImage>(*f.image, f.from);
-  ParallelFor(order.size(), threads, [&](size_t i) {
-    Fill& f = fills[order[i]];
-    fill(f, f.window.get(), &f.relocations);
-  });
-  for (Fill& f : fills) {
-    f.window.reset();
+  for (FillPart& part : parts) {
+    part.window.reset();
     // The last part of a section ends where the section does.
-    if (f.to == f.section->size())
-      f.image->setDataSize(f.to);
-    reltab->append(std::move(f.relocations));
+    if (part.to == part.section->size())
+      part.image->setDataSize(part.to);
+    reltab->append(std::move(part.relocations));
   }
   for (const auto& entry : images)
     QX_ASSERT(entry.second->getDataSize() == entry.first->size(),
               "section image does not match the section size");
 }
-
 
 void Architecture::fillTextBlocks(Section*, BlockRange, SectionImage*, Symtab*, Reltab*) {}
 
