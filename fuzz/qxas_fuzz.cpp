@@ -173,8 +173,8 @@ private:
   uint64_t hash_ = kHashStart;
 };
 
-HashBuffer output;  // the messages
-HashBuffer listed;  // the standard output: the section listing of -v
+HashBuffer output; // the messages
+HashBuffer listed; // the standard output: the section listing of -v
 
 // The hash of a file's bytes, or 0 when it does not exist.
 uint64_t hashFile(const std::string& path) {
@@ -290,7 +290,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  "in chunks of %zu bytes, calculating in chunks of %zu operands, packing "
                  "operands changed the %s\n",
                  threaded.aheadChunkBytes, threaded.calcChunkOperands,
-                 direct.printed != lexedAhead.printed  ? "messages"
+                 direct.printed != lexedAhead.printed   ? "messages"
                  : direct.listing != lexedAhead.listing ? "section listing"
                  : direct.object != lexedAhead.object   ? "object"
                                                         : "raw listings");
@@ -302,7 +302,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Outcome asBytes = assemble(plain, false, false);
   if (direct.differs(asBytes)) {
     std::fprintf(stderr, "qxas_fuzz: plain integers kept as bytes changed the %s\n",
-                 direct.printed != asBytes.printed  ? "messages"
+                 direct.printed != asBytes.printed ? "messages"
                  : direct.object != asBytes.object ? "object"
                                                    : "raw listings");
     std::abort();

@@ -335,7 +335,8 @@ void CodeGenerator::formSymbolTableSection() {
   const size_t symbolsPerRun = std::max<size_t>(tuning.tableSymbolsPerRun, 1);
   const size_t count = symtab.size();
   const size_t runs = (count + symbolsPerRun - 1) / symbolsPerRun;
-  const unsigned threads = runs >= tuning.tableMinRuns ? tuning.stageThreads(tuning.tableThreads) : 1;
+  const unsigned threads =
+      runs >= tuning.tableMinRuns ? tuning.stageThreads(tuning.tableThreads) : 1;
   struct Run {
     std::vector<KeptSymbol> groups[3];
     size_t nameBytes[3] = {0, 0, 0};
@@ -454,8 +455,8 @@ bool CodeGenerator::formRelocationSectionImages() {
     const size_t runs = (count + entriesPerRun - 1) / entriesPerRun;
     auto writeRun = [&](size_t run, SectionImage& out) {
       const auto first = relocations->begin() + static_cast<ptrdiff_t>(run * entriesPerRun);
-      const auto last = relocations->begin() +
-                        static_cast<ptrdiff_t>(std::min(count, (run + 1) * entriesPerRun));
+      const auto last =
+          relocations->begin() + static_cast<ptrdiff_t>(std::min(count, (run + 1) * entriesPerRun));
       for (auto it = first; it != last; ++it) {
         const ElfSym* target = elfSym(it->symName());
         QX_ASSERT(target != nullptr && target->mIdx != 0,

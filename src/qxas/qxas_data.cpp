@@ -113,8 +113,7 @@ void ExpressionData::addExpression(ExpressionPtr expression, bool pack) {
     addConstant(number->value(), number->view());
     return;
   }
-  if (PackedOperand* packed =
-          pack ? PackedOperand::pack(*expression) : nullptr) {
+  if (PackedOperand* packed = pack ? PackedOperand::pack(*expression) : nullptr) {
     try {
       push(Value::of(packed));
     } catch (...) {

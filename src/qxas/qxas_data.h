@@ -36,7 +36,8 @@ enum DataKind : uint8_t {
 inline size_t GrowthStep(size_t needed, size_t minimum) {
   if (needed <= minimum)
     return minimum;
-  const size_t power = size_t(1) << (64 - __builtin_clzll(static_cast<unsigned long long>(needed - 1)));
+  const size_t power =
+      size_t(1) << (64 - __builtin_clzll(static_cast<unsigned long long>(needed - 1)));
   return needed <= power / 4 * 3 ? power / 4 * 3 : power;
 }
 

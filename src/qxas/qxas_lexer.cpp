@@ -344,8 +344,8 @@ void Lexer::startLexAhead() {
   else
     offset = cs->offsetOf(cursor());
   if (!ahead_) {
-    ahead_ = std::make_unique<LexAhead>(wordMap_, syncWords_,
-                                        tuning_.aheadWorkerCount(), tuning_.aheadChunkBytes);
+    ahead_ = std::make_unique<LexAhead>(wordMap_, syncWords_, tuning_.aheadWorkerCount(),
+                                        tuning_.aheadChunkBytes);
   }
   ++aheadRestarts_;
   if (!ahead_->start(cs->fd(), offset)) {

@@ -9,8 +9,8 @@
 #include "qx_word_map.h"
 #include "qxas_message_list.h"
 #include "qxas_token.h"
-#include "qxas_type.h"
 #include "qxas_tuning.h"
+#include "qxas_type.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -14,8 +14,8 @@
 #include "qx_word_map.h"
 #include "qxas_data.h"
 #include "qxas_expression.h"
-#include "qxas_type.h"
 #include "qxas_tuning.h"
+#include "qxas_type.h"
 
 #include <cstdint>
 #include <map>
