@@ -12,9 +12,10 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # small objects come from the assembler's pool, which the sanitized build
 # leaves out so that AddressSanitizer sees every object.
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQX_TESTS=OFF >/dev/null
-cmake --build build/release -j"$(nproc)" --target qx-as-j6
+cmake --build build/release -j"$(nproc)" --target qx-as-j6 qx-objdump-j6
 python3 /usr/lib/llvm-14/build/utils/lit/lit.py -sv \
-  --param qxas="$PWD/build/release/qx-as-j6" --param exec_root="$PWD/build/release/golden" tests
+  --param qxas="$PWD/build/release/qx-as-j6" --param qxobjdump="$PWD/build/release/qx-objdump-j6" \
+  --param exec_root="$PWD/build/release/golden" tests
 # A bounded fuzz run of the whole assembler (clang, libFuzzer, ASan+UBSan);
 # a crash, hang or sanitizer report fails the script. The seed is fixed so
 # that a failure here can be replayed; see fuzz/README.md.

@@ -12,10 +12,14 @@ config.test_source_root = os.path.dirname(__file__)
 config.test_exec_root = lit_config.params.get("exec_root", os.path.join(config.test_source_root, "Output"))
 
 qxas = lit_config.params.get("qxas")
+qxobjdump = lit_config.params.get("qxobjdump")
 filecheck = lit_config.params.get("filecheck", "FileCheck-14")
 if not qxas:
     lit_config.fatal("run with --param qxas=<path to qx-as-j6>")
+if not qxobjdump:
+    lit_config.fatal("run with --param qxobjdump=<path to qx-objdump-j6>")
 
+config.substitutions.append(("%qxobjdump", qxobjdump))
 config.substitutions.append(("%qxas", qxas))
 config.substitutions.append(("FileCheck", filecheck))
 # The sanitizer runtime must fail loudly, not leak reports into checked output.
