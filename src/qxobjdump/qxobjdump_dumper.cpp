@@ -325,7 +325,7 @@ bool ObjectDumper::printRelocations() {
     for (const Disassembler::Relocation& r : relocations) {
       mOut.hex(r.offset, 8);
       out += ' ';
-      appendPadded(out, r.name.empty() ? std::to_string(r.type) : std::string(r.name), 19);
+      appendPadded(out, r.name.empty() ? std::to_string(r.type) : std::string(r.name), 20);
       Disassembler::appendTarget(out, r.symbol, r.addend);
       out += '\n';
       mOut.maybeFlush();
