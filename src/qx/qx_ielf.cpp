@@ -210,12 +210,17 @@ IOElfBase::errc IElf::check() {
                   "section name table " + describe(names) + ": contents at " + hex(s.sh_offset) +
                       ", " + hex(s.sh_size) + " bytes, end past the end of the file (" +
                       hex(size) + " bytes)");
-    for (size_t i = 1; i < count; ++i) {
-      errc code = readString(names, mShdr[i].sh_name, mShName[i],
-                             ("name of section " + std::to_string(i)).c_str());
-      if (code != NONE_ERROR)
-        return code;
-    }
+    // The table's own name first, so that the texts about the others name it.
+    auto readName = [&](size_t i) {
+      return readString(names, mShdr[i].sh_name, mShName[i],
+                        ("name of section " + std::to_string(i)).c_str());
+    };
+    errc code = readName(names);
+    for (size_t i = 1; code == NONE_ERROR && i < count; ++i)
+      if (i != names)
+        code = readName(i);
+    if (code != NONE_ERROR)
+      return code;
   }
 
   for (size_t i = 1; i < count; ++i) {

@@ -386,8 +386,7 @@ bool ObjectDumper::readLineTable() {
   std::vector<DwarfLineUnit> units;
   if (!reader.read(mElf->sectionData(index), mElf->section(index).sh_size, mElf->encoding(),
                    units))
-    return fail(IOElfBase::errorText(IOElfBase::LOAD_ERROR) + ": .debug_line: " +
-                reader.lastError());
+    return fail(".debug_line: " + reader.lastError());
   // The relocations of the line table complete the addresses of its
   // sequences: each names the section a sequence describes.
   struct Base {

@@ -4,6 +4,7 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <cstring>
 
 bool DumpOptions::selects(const std::string& name) const {
   return sections.empty() || std::find(sections.begin(), sections.end(), name) != sections.end();
@@ -50,7 +51,9 @@ int ParseDumpCommandLine(int argc, char** argv, DumpOptions& options) {
       ok = false;
       break;
     case '?':
-      if (optopt != 0)
+      // A long option given a value it does not take stores its flag value
+      // in optopt: name it by the whole argument, like an unknown one.
+      if (optopt != 0 && std::strncmp(argv[optind - 1], "--", 2) != 0)
         std::fprintf(stderr, OBJDUMP_TOOL_NAME ": unrecognized option '-%c'\n", optopt);
       else
         std::fprintf(stderr, OBJDUMP_TOOL_NAME ": unrecognized option '%s'\n", argv[optind - 1]);
