@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the assembler (Release), assembles the
-# shipped example and shows what came out.
+# Installs what is missing, builds the assembler and the object dumper
+# (Release), assembles the shipped example and shows what came out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -9,3 +9,5 @@ cmake --build build/release -j"$(nproc)"
 build/release/qx-as-j6 -o build/hello.o examples/hello.s
 echo "assembled examples/hello.s into build/hello.o:"
 readelf -S -s -r build/hello.o
+echo "its code and relocations, read back:"
+build/release/qx-objdump-j6 -d -r build/hello.o
