@@ -21,6 +21,13 @@ if not qxobjdump:
 
 config.substitutions.append(("%qxobjdump", qxobjdump))
 config.substitutions.append(("%qxas", qxas))
+# %memlimit runs a command with about 600 MB of memory at most: an address-
+# space limit for a plain build; under AddressSanitizer, whose shadow memory
+# needs far more address space than that, a limit on its allocations.
+if lit_config.params.get("sanitized", "0") == "1":
+    config.substitutions.append(("%memlimit", "env ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=600"))
+else:
+    config.substitutions.append(("%memlimit", "prlimit --as=600000000"))
 config.substitutions.append(("FileCheck", filecheck))
 # The sanitizer runtime must fail loudly, not leak reports into checked output.
 config.environment["UBSAN_OPTIONS"] = "halt_on_error=1:print_stacktrace=1"

@@ -188,3 +188,25 @@ std::string FileStat::toSystemSeparator(const std::string& path) {
       c = kNativeSeparator;
   return out;
 }
+
+namespace {
+
+FileId idOf(const struct stat& st) {
+  FileId id;
+  id.device = static_cast<uint64_t>(st.st_dev);
+  id.inode = static_cast<uint64_t>(st.st_ino);
+  id.valid = true;
+  return id;
+}
+
+} // namespace
+
+FileId FileStat::id() const {
+  struct stat st;
+  return statOf(_path, st) ? idOf(st) : FileId();
+}
+
+FileId FileId::ofDescriptor(int fd) {
+  struct stat st;
+  return fd >= 0 && ::fstat(fd, &st) == 0 ? idOf(st) : FileId();
+}

@@ -7,6 +7,20 @@
 #include <ctime>
 #include <string>
 
+// A file's identity whatever the spelling of its path: its device and inode.
+struct FileId {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool valid = false; // false: nothing was there
+
+  bool operator==(const FileId& other) const {
+    return valid && other.valid && device == other.device && inode == other.inode;
+  }
+  bool operator!=(const FileId& other) const { return !(*this == other); }
+  // The file open under descriptor `fd`.
+  static FileId ofDescriptor(int fd);
+};
+
 class FileStat {
 public:
   FileStat() { setSeparators(); }
@@ -51,6 +65,8 @@ public:
   uint32_t groupid() const;
   uint32_t mode() const;
   int64_t size() const;
+  // Following symbolic links; not valid when nothing exists under the path.
+  FileId id() const;
   time_t lastAccessed() const;
   time_t lastModified() const;
   time_t lastChanged() const;

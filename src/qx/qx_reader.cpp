@@ -1,7 +1,9 @@
 #include "qx_reader.h"
 
 #include <cassert>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,11 +18,32 @@ Source::~Source() {
     std::fclose(in_);
 }
 
-bool Source::open(const std::string& fileName) {
+bool Source::open(const std::string& fileName, std::string& why) {
   assert(!in_ && "source opened twice");
-  in_ = std::fopen(fileName.c_str(), "rb");
-  if (!in_)
+  why.clear();
+  // Without blocking: opening a FIFO for reading would wait for a writer.
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
     return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return false;
+  }
+  // A directory is let through: reading it fails, which is reported as a
+  // failed read.
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    why = "no regular file";
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  openedSize_ = S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  in_ = ::fdopen(fd, "rb");
+  if (!in_) {
+    ::close(fd);
+    return false;
+  }
   // Blocks go straight into our own buffer; stdio's would only copy them.
   std::setvbuf(in_, nullptr, _IONBF, 0);
   return true;
@@ -41,16 +64,15 @@ Source::FillResult Source::fill() {
     // that its end is seen by the first read), not a full one: included
     // files are often tiny and may be opened many times.
     blockSize_ = kBlockSize;
-    struct stat st;
-    if (::fstat(fileno(in_), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
-        static_cast<uint64_t>(st.st_size) < kBlockSize)
-      blockSize_ = static_cast<size_t>(st.st_size) + 1;
+    if (openedSize_ < kBlockSize)
+      blockSize_ = static_cast<size_t>(openedSize_) + 1;
     block_.reset(new char[blockSize_ + 1]); // and the zero byte after the data
   }
   size_t n = std::fread(block_.get(), 1, blockSize_, in_);
   if (n == 0) {
-    // A directory opens like a file on some hosts and fails here.
-    FillResult result = std::ferror(in_) ? fillERROR : fillEND;
+    // A directory opens like a file on some hosts and fails here; a file
+    // that ends before the size it had when it was opened has shrunk.
+    FillResult result = std::ferror(in_) || nextOffset_ < openedSize_ ? fillERROR : fillEND;
     std::fclose(in_);
     in_ = nullptr;
     return result;
@@ -115,10 +137,22 @@ Reader::Reader() : cs(new Source(Location(), END_OF_DATA, false)) {}
 
 Reader::~Reader() = default;
 
+void Reader::refuseFile(const FileId& id, std::string why) {
+  refused_ = id;
+  refusedWhy_ = std::move(why);
+}
+
 bool Reader::insertFile(const std::string& fileName) {
   auto source = std::make_unique<Source>(Location(), ' ', false);
-  if (!source->open(fileName)) {
-    errStr_ = "can't open file '" + fileName + "' for reading";
+  std::string why;
+  if (!source->open(fileName, why)) {
+    errStr_ = why.empty() ? "can't open file '" + fileName + "' for reading"
+                          : "can't open '" + fileName + "' for reading: " + why;
+    return false;
+  }
+  if (refused_.valid && FileId::ofDescriptor(source->fd()) == refused_) {
+    refusedMet_ = true;
+    errStr_ = "can't open '" + fileName + "' for reading: " + refusedWhy_;
     return false;
   }
   source->location =

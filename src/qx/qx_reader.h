@@ -7,6 +7,7 @@
 // hot path of the whole assembler.
 #pragma once
 
+#include "qx_file_stat.h"
 #include "qx_location.h"
 
 #include <cstdint>
@@ -70,8 +71,10 @@ public:
   Source& operator=(const Source&) = delete;
   virtual ~Source();
 
-  // Reads the named file. False when it cannot be opened.
-  bool open(const std::string& fileName);
+  // Reads the named file. False when it cannot be opened; `why` is then
+  // empty, or says why a file that exists was refused (anything other than
+  // a regular file or a directory, which would never end or never answer).
+  bool open(const std::string& fileName, std::string& why);
   // Reads a copy of the text, as if it were the contents of a file.
   void setText(std::string text);
 
@@ -101,6 +104,9 @@ public:
 
 private:
   std::FILE* in_ = nullptr;
+  // A regular file's size when it was opened: ending before it is a failed
+  // read, since the file shrank under the reader.
+  uint64_t openedSize_ = 0;
   uint64_t blockOffset_ = 0; // file offset of begin_
   uint64_t nextOffset_ = 0;  // file offset of the next block
   std::unique_ptr<char[]> block_;
@@ -141,8 +147,14 @@ public:
   virtual ~Reader();
 
   // Opens the file, by its name exactly as given, and makes it the current
-  // source. False, with lastError() set, when it cannot be opened.
+  // source. False, with lastError() set, when it cannot be opened or is
+  // refused.
   virtual bool insertFile(const std::string& fileName);
+  // A file with this identity, whatever its name, is refused by insertFile()
+  // with `why` as the reason.
+  void refuseFile(const FileId& id, std::string why);
+  // Whether insertFile() has refused that file.
+  bool refusedFileMet() const { return refusedMet_; }
   // Like insertFile, with the text standing for the contents of a file of
   // that name (the name is registered like a file's).
   virtual void insertText(const std::string& name, std::string text);
@@ -212,6 +224,9 @@ private:
   void advanceMarker();
 
   size_t fileDepth_ = 0;
+  FileId refused_;
+  std::string refusedWhy_;
+  bool refusedMet_ = false;
 };
 
 inline void Reader::getChar() {

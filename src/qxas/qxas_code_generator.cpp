@@ -2,6 +2,7 @@
 
 #include "qx_file_stat.h"
 #include "qx_helpers.h"
+#include "qx_output_file.h"
 #include "qx_parallel.h"
 #include "qxas.h"
 #include "qxas_compilation_unit_data.h"
@@ -99,7 +100,13 @@ CodeGenerator::CodeGenerator(CompilationUnitData* cuData,
 CodeGenerator::~CodeGenerator() = default;
 
 void CodeGenerator::generate(const std::string& outputFileName) {
-  if (!initOutput(outputFileName))
+  OutputFile file(outputFileName);
+  if (!file.create()) {
+    mErrStr = "error occurred while initializing output file '" + outputFileName +
+              "': " + IOElfBase::errorText(IOElfBase::OPEN_ERROR);
+    return;
+  }
+  if (!initOutput(outputFileName, file.tempPath()))
     return;
   formOutputSectionSequence();
   formSymbolTableSection();
@@ -111,8 +118,10 @@ void CodeGenerator::generate(const std::string& outputFileName) {
               std::to_string(kMaxSectionHeaders) + " are supported";
     ok = false;
   }
-  ok = ok && formRelocationSectionImages() && mergeDebugInformation() && writeSectionContents() &&
-       writeSymbolTable() && writeRelocationSections();
+  ok = ok && formRelocationSectionImages() && mergeDebugInformation() && writeSectionContents();
+  if (ok && mMidwayHook)
+    mMidwayHook();
+  ok = ok && writeSymbolTable() && writeRelocationSections();
   if (ok) {
     const IOElfBase::errc done = outFile->accomplish();
     if (done != IOElfBase::NONE_ERROR) {
@@ -121,21 +130,21 @@ void CodeGenerator::generate(const std::string& outputFileName) {
     }
   }
   outFile->close();
+  if (ok && !file.commit()) {
+    mErrStr = "can't move the finished object to '" + outputFileName + "': " + file.lastError();
+    return;
+  }
   if (ok)
     return;
   // A failed generation is never taken for a success, even by a step that
-  // had no text to give.
+  // had no text to give. The temporary file goes with `file`.
   if (mErrStr.empty())
     mErrStr = "failed to generate output file '" + outputFileName + "'";
-  // Only a regular file is ours to remove: an output that is a device or a
-  // pipe stays where it is.
-  if (FileStat(outputFileName).isExistsAndReg())
-    std::remove(outputFileName.c_str());
 }
 
-bool CodeGenerator::initOutput(const std::string& outputFileName) {
+bool CodeGenerator::initOutput(const std::string& outputFileName, const std::string& writePath) {
   mErrStr.clear();
-  outFile = std::make_unique<OElf>(outputFileName);
+  outFile = std::make_unique<OElf>(writePath);
   // A relocatable file for the target, entry 0.
   const IOElfBase::errc opened =
       outFile->init(getElfEncoding(mEncoding), ET_REL, mArchCode, 0, mArchFlags);

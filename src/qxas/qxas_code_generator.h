@@ -13,6 +13,7 @@
 #include <elf.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -41,9 +42,14 @@ public:
   CodeGenerator& operator=(const CodeGenerator&) = delete;
   ~CodeGenerator();
 
-  // Writes the object file. On failure getError() holds the text and no file
-  // is left behind.
+  // Writes the object file: into a temporary file beside it, renamed to
+  // `outputFileName` once complete. On failure getError() holds the text,
+  // the temporary file is removed and whatever stood under the name is left
+  // as it was.
   void generate(const std::string& outputFileName);
+  // Called once the section contents are in the temporary file, before the
+  // symbols and headers: lets a test stop the writer midway.
+  void setMidwayHook(std::function<void()> hook) { mMidwayHook = std::move(hook); }
   // Empty after success.
   const std::string& getError() const { return mErrStr; }
 
@@ -68,7 +74,7 @@ protected:
   // with mErrStr set when they return false. A section's relocations are
   // emptied once in their image, and every section image once written, so
   // that what comes after reuses their memory.
-  bool initOutput(const std::string& outputFileName);
+  bool initOutput(const std::string& outputFileName, const std::string& writePath);
   void formOutputSectionSequence();
   void formSymbolTableSection();
   bool formRelocationSectionImages();
@@ -93,6 +99,7 @@ private:
   uint32_t mArchFlags;
   std::string mErrStr;
   std::unique_ptr<OElf> outFile;
+  std::function<void()> mMidwayHook;
   std::vector<const Section*> mSecSeq;    // sections with a contents header, in header order
   std::vector<const Section*> mRelSecSeq; // sections with a relocation section, in header order
   // Header indices by section identity; nothing iterates these maps.

@@ -31,4 +31,7 @@ public:
   std::unique_ptr<Reltab> reltab;
   std::unique_ptr<SecImageTab> secImgtab;
   std::unique_ptr<SourceInfoList> sourceInfoList;
+  // The source tried to include the output file (refused): the failed run
+  // must leave that file as it is.
+  bool outputIncluded = false;
 };

@@ -2,6 +2,7 @@
 
 #include "qx_helpers.h"
 #include "qx_location.h"
+#include "qx_output_file.h"
 #include "qxas.h"
 #include "qxas_code_generator.h"
 #include "qxas_compilation_unit_data.h"
@@ -14,7 +15,8 @@
 #include "qxas_section_image.h"
 
 #include <cassert>
-#include <fstream>
+#include <new>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <utility>
@@ -257,33 +259,57 @@ int Handler::make(const Options& options) {
         keptAtExit = std::move(tables);
     }
   } release{tables, !mReleaseTables};
+  // An object from an earlier run must not survive a failed one, nor one
+  // ended by a signal; a successful run replaces it in one step.
+  RemovedOnSignal staleOutput;
+  if (options.outputId.valid)
+    staleOutput.hold(options.outputFileName);
+  try {
+    runStages(options, &cuData);
+  } catch (const std::bad_alloc&) {
+    // Whatever was reported before still reaches the user, this last.
+    cuData.messageList.addError(Location(), "out of memory", UINT32_MAX);
+  }
+  if (cuData.outputIncluded)
+    staleOutput.release();
+  const int errors = cuData.messageList.errorCount();
+  if (errors != 0) {
+    // Only the file that stood there at the start: an object this run wrote
+    // (after errors of the image filling) stays.
+    if (options.outputId.valid && !cuData.outputIncluded &&
+        FileStat(options.outputFileName).id() == options.outputId)
+      std::remove(options.outputFileName.c_str());
+  }
+  cuData.messageList.print(std::cerr);
+  return errors;
+}
+
+void Handler::runStages(const Options& options, CompilationUnitData* cuDataPtr) {
+  CompilationUnitData& cuData = *cuDataPtr;
   if (!initCompilationUnitData(options, &cuData))
-    return 1;
-  auto stop = [&cuData]() {
-    cuData.messageList.print(std::cerr);
-    return cuData.messageList.errorCount();
-  };
+    return;
+  auto failed = [&cuData]() { return cuData.messageList.errorCount() != 0; };
   {
     J6ArchParser parser(options, &cuData);
     parser.parse();
   }
-  if (cuData.messageList.errorCount() != 0)
-    return stop();
+  if (failed())
+    return;
   J6ArchSemantic(&cuData).check();
-  if (cuData.messageList.errorCount() != 0)
-    return stop();
+  if (failed())
+    return;
   cuData.sectab->form(cuData.messageList);
-  if (cuData.messageList.errorCount() != 0)
-    return stop();
+  if (failed())
+    return;
   // Handed to the code generator, which writes the line information.
   std::shared_ptr<DebugInfoProducer> producer =
       checkDebugInformation(options.inputFileName, &cuData);
-  if (cuData.messageList.errorCount() != 0)
-    return stop();
+  if (failed())
+    return;
   calculateSectionExpressions(&cuData);
   calculateSymbolValues(&cuData);
-  if (cuData.messageList.errorCount() != 0)
-    return stop();
+  if (failed())
+    return;
 
   // Errors of the image filling are printed at the end; the object is still
   // written.
@@ -302,23 +328,19 @@ int Handler::make(const Options& options) {
 
   {
     CodeGenerator generator(&cuData, producer);
+    if (mMidwayHook)
+      generator.setMidwayHook(mMidwayHook);
     generator.generate(options.outputFileName);
     if (!generator.getError().empty())
       cuData.messageList.addError(Location(), generator.getError());
   }
   if (options.do_verbose)
     cuData.sectab->print(std::cout);
-  return stop();
 }
 
 void Handler::writeSection(const SectionImage& image, const std::string& fileName,
                            CompilationUnitData* cuData) {
   QX_ASSERT(cuData != nullptr, "null pointer");
-  std::ofstream out(fileName, std::ios::out | std::ios::trunc);
-  if (!out.is_open()) {
-    cuData->messageList.addError(Location(), "failed to open file '" + fileName + "' for writing");
-    return;
-  }
   static const char kDigits[] = "0123456789ABCDEF";
   constexpr size_t kBytesPerLine = 8;
   const size_t count = image.getSize();
@@ -339,5 +361,14 @@ void Handler::writeSection(const SectionImage& image, const std::string& fileNam
   if (inLine != 0)
     for (; inLine < kBytesPerLine; ++inLine)
       text += "00";
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  // Written beside the name and renamed over it: a file left by an earlier
+  // run is replaced, never written through (it may be a link to anything).
+  OutputFile file(fileName);
+  if (!file.create()) {
+    cuData->messageList.addError(Location(), "failed to open file '" + fileName + "' for writing");
+    return;
+  }
+  if (!file.writeAndCommit(text))
+    cuData->messageList.addError(Location(),
+                                 "failed to write file '" + fileName + "': " + file.lastError());
 }

@@ -3,6 +3,7 @@
 
 #include "qxas_options.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,10 +36,18 @@ public:
   // The raw listing of a section: every byte of the image's storage, in
   // storage order, as two upper-case hexadecimal digits, eight bytes to a
   // line. A short last line is completed with "00" and has no end of line.
-  // A file that can't be opened is reported as an error of the run.
+  // The file is replaced as a whole; one that can't be made or written is
+  // reported as an error of the run.
   static void writeSection(const SectionImage& image, const std::string& fileName,
                            CompilationUnitData* cuData);
 
+  // Handed to the code generator: called midway through writing the object.
+  void setMidwayHook(std::function<void()> hook) { mMidwayHook = std::move(hook); }
+
 private:
+  // The stages of make(), each only after the one before reported no error.
+  void runStages(const Options& options, CompilationUnitData* cuData);
+
   bool mReleaseTables = true;
+  std::function<void()> mMidwayHook;
 };

@@ -540,6 +540,12 @@ TokenPtr Lexer::scanDirect() {
 // Enough for a chain of aliases a hundred thousand long and for any line a
 // person or a generator writes; a bound on what one use can expand to.
 constexpr uint64_t kMaxAliasReplacementsPerLine = 1000000;
+// The bytes of alias text one line may replay: far more than any real line
+// expands to (a generated table of a few MiB fits several times), as many as
+// a million replacements of a typical short value give, and still a bound on
+// the work of a line: a few aliases that each use the one before twice would
+// otherwise replay a large text 2^depth times.
+constexpr uint64_t kMaxAliasBytesPerLine = uint64_t(16) << 20;
 
 TokenPtr Lexer::scanIdentifier(const Location& loc, bool& replaced) {
   // The replays this identifier is read from; they may end with its last
@@ -550,6 +556,10 @@ TokenPtr Lexer::scanIdentifier(const Location& loc, bool& replaced) {
   // Held only while this identifier is scanned: every live link counts in
   // the loop check, so none may outlive the scan here.
   AliasLineagePtr lineage = replay ? replay->lineage() : nullptr;
+  // A line's allowance starts with a name read from a file. Names read from
+  // replays draw on the allowance of the line they were used on, even where
+  // a newline in a replayed string has moved their position on.
+  const bool fromFile = !cs->isInline;
 
   const std::string_view name = takeWhile(isIdChar, text_);
   if (name.size() == 1 && name[0] == '.')
@@ -563,18 +573,28 @@ TokenPtr Lexer::scanIdentifier(const Location& loc, bool& replaced) {
       // the replays on the stack and the ended ones that led to them are
       // exactly the live lineage links.
       bool loop = a->applyed != 0 || a->inLineage != 0;
-      if (!loop && loc.throughLine != aliasLine_) {
+      if (!loop && fromFile && loc.throughLine != aliasLine_) {
         aliasLine_ = loc.throughLine;
         aliasReplacements_ = 0;
+        aliasBytes_ = 0;
       }
+      // Each limit is reported once; the rest of the line is read without
+      // replacing.
       if (!loop && ++aliasReplacements_ > kMaxAliasReplacementsPerLine) {
-        // Reported once; the rest of the line is read without replacing.
         if (aliasReplacements_ == kMaxAliasReplacementsPerLine + 1)
           error(loc, "more than " + std::to_string(kMaxAliasReplacementsPerLine) +
                          " alias replacements on one line, at '" + word->text() + "'");
         return makeId(word, loc);
       }
+      if (!loop && aliasBytes_ + a->value.size() > kMaxAliasBytesPerLine) {
+        if (aliasBytes_ <= kMaxAliasBytesPerLine)
+          error(loc, "more than " + std::to_string(kMaxAliasBytesPerLine) +
+                         " bytes of alias text on one line, at '" + word->text() + "'");
+        aliasBytes_ = kMaxAliasBytesPerLine + 1; // refuses every further name
+        return makeId(word, loc);
+      }
       if (!loop) {
+        aliasBytes_ += a->value.size();
         insertAlias(a, true, std::move(lineage));
         replaced = true;
         return nullptr;
@@ -864,12 +884,17 @@ void Lexer::readStringBody(std::string& out) {
         getChar();
         continue;
       }
-      // The escape ends before this character, which is then read as in a
-      // plain stretch: a backslash starts the next escape, a quote ends the
-      // string, a newline is warned about.
+      // The escape ends before this character. A quote ends the string;
+      // anything else is taken as it is, so a backslash here starts no new
+      // escape and a newline is no unterminated string.
       out.push_back(static_cast<char>(pending));
       pending = 0;
       state = 1;
+      if (c != '"') {
+        out.push_back(static_cast<char>(c));
+        getChar();
+        continue;
+      }
     }
     if (state == 1) {
       // A run of bytes that stand for themselves, in one step.

@@ -226,11 +226,13 @@ private:
   MessageList& messageList_;
   bool isLastNewLineReturned_ = false;
   bool enableAliasTable_ = true;
-  // Alias replacements made on the line with through-line aliasLine_. Each
-  // replay may hold several names, so a few definitions that double their
-  // text would otherwise expand one use into 2^60 tokens.
+  // Alias replacements made, and bytes of alias text replayed, on the line
+  // with through-line aliasLine_. Each replay may hold several names, so a
+  // few definitions that double their text would otherwise expand one use
+  // into 2^60 tokens, or replay a long text 2^depth times.
   uint32_t aliasLine_ = 0;
   uint64_t aliasReplacements_ = 0;
+  uint64_t aliasBytes_ = 0;
 
   // A file was pushed on the reader: it starts without an end of line given.
   void fileInserted();

@@ -136,13 +136,20 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
   if (options.outputFileName.empty())
     options.outputFileName = "./" + stat.completeBaseName() + ".o";
 
+  const FileId inputId = stat.id();
   stat = options.outputFileName;
   if (stat.isExists()) {
     if (!stat.isReg()) {
       std::cerr << "Error: '" << options.outputFileName << "' is not a regular file\n";
       return 1;
     }
-    std::remove(options.outputFileName.c_str());
+    // Whatever the spelling: writing the object would destroy the source.
+    options.outputId = stat.id();
+    if (options.outputId == inputId) {
+      std::cerr << "Error: can't write '" << options.outputFileName << "': it is the source file '"
+                << options.inputFileName << "'\n";
+      return 1;
+    }
   } else {
     std::string dir = stat.path();
     if (!dir.empty() && !FileStat(dir).isExists()) {

@@ -128,11 +128,17 @@ Parser::Parser(const Options& options, CompilationUnitData* cuData)
   mCurSection = text.get();
   mAbsSection = abs.get();
   mAliasWord = cuData->wordMap.get(".alias");
+  if (options.outputId.valid)
+    mLexer->refuseFile(options.outputId, "it is the output file");
 }
 
 Parser::~Parser() = default;
 
-void Parser::parse() { startParse(mOptions.inputFileName); }
+void Parser::parse() {
+  startParse(mOptions.inputFileName);
+  if (mLexer->refusedFileMet())
+    mCuData->outputIncluded = true;
+}
 
 void Parser::startParse(const std::string& fileName) {
   if (!mLexer->insertFile(fileName))

@@ -14,6 +14,7 @@
 
 #include "qx_location.h"
 #include "qxas_expression.h"
+#include "qxas_helpers.h"
 #include "qxas_lexer.h"
 #include "qxas_options.h"
 #include "qxas_symbol.h"
@@ -85,8 +86,9 @@ protected:
   bool isNotSymbol();
   void checkAndMovenPast(int tag, const char* what);
   int tag() const { return mLook->tag(); }
-  // The text messages quote for the current token.
-  std::string lookText() const { return mLook->asString(); }
+  // The text messages quote for the current token, its control characters
+  // escaped so that the message stays on one line.
+  std::string lookText() const { return EscapeControlCharacters(mLook->asString()); }
 
   void evalId();
   void parseDirective(const Directive* directive, const Location& location);

@@ -1,5 +1,5 @@
 ; The input must be a regular file; the output name is derived into the
-; current directory; an old output file is deleted before assembly starts.
+; current directory; an old output file does not survive a failed run.
 ; RUN: rm -rf %t && mkdir -p %t/dir %t/a.dir && cp %qxas %t/myas
 ; RUN: cd %t && not ./myas missing.s 2>&1 | FileCheck %s --check-prefix=MISSING --match-full-lines
 ; MISSING: Error: can't open 'missing.s' for reading: no such file
@@ -24,7 +24,6 @@
 ; RUN: cd %t && cp %s dir/.s && ./myas dir/.s && od -An -c -N4 .o | FileCheck %s --check-prefix=ELF
 ; ELF: 177   E   L   F
 
-; An old object is deleted before assembly starts, so a failed run leaves
-; none behind, derived or given with -o.
+; A failed run leaves no old object behind, derived or given with -o.
 ; RUN: cd %t && echo "junk" > bad.s && echo old > bad.o && not ./myas bad.s 2>/dev/null && not test -e bad.o
 ; RUN: cd %t && echo old > dir/explicit.o && not ./myas -o dir/explicit.o bad.s 2>/dev/null && not test -e dir/explicit.o

@@ -305,7 +305,7 @@ class SteppedGenerator : public CodeGenerator {
 public:
   using CodeGenerator::CodeGenerator;
   void prepare(const std::string& path) {
-    ASSERT_TRUE(initOutput(path));
+    ASSERT_TRUE(initOutput(path, path));
     formOutputSectionSequence();
     formSymbolTableSection();
   }

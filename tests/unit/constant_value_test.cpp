@@ -62,4 +62,21 @@ TEST(ConstantPrinting, DecimalAndLowerCaseWhateverTheStreamState) {
   EXPECT_EQ(out.str(), "10 0xab");
 }
 
+// Control characters become escapes; every other byte stays, a backslash
+// and bytes above 0x7F included.
+TEST(EscapeControlCharacters, EscapesOnlyControlCharacters) {
+  const struct {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"'\n", "'\\n"},
+      {"\"a\tb\"", "\"a\\tb\""},
+      {std::string("\0\x01\x0d\x1f\x7f", 5), "\\x00\\x01\\x0d\\x1f\\x7f"},
+      {" ~\\\xe9\x80", " ~\\\xe9\x80"},
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(EscapeControlCharacters(c.text), c.expected) << c.expected;
+}
+
 } // namespace

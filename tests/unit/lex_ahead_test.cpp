@@ -137,6 +137,8 @@ const char* const kTexts[] = {
     "/* never closed\n x\n y\n",
     "s: .ascii \"abc\\x41\\101\\400\", \"ab\\0\", \"\\q\"\n",
     "\"a string\nthat runs on\nover lines\" tail\n",
+    // Short escapes that take the next character as it is, a newline too.
+    "\"\\x\\x41\" \"\\1\\q\" \"\\x\nruns on\" \"\\12\n\" tail\n",
     "\"end of file in a string",
     "'\n'\\\n x\n",
     "join \\\n   on \\\r\n next\nbackslash \\ blank\n",

@@ -21,7 +21,7 @@ std::string position(const Token& t) {
 std::string bytes(const std::string& s) {
   std::string out;
   for (unsigned char c : s) {
-    if (c >= 0x21 && c <= 0x7E) {
+    if (c >= 0x21 && c <= 0x7E && c != '\\') {
       out += static_cast<char>(c);
     } else {
       char buf[8];
@@ -208,11 +208,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OctalTruncatedHigh", R"("\777")", "str:\\xff@1:1 EOL@1:7 EOF@1:7",
              "t.s:1:5: warning: value in string \\777 truncated to \\377\n"},
         Case{"ZeroByte", R"("ab\0")", "str:ab\\x00@1:1 EOL@1:7 EOF@1:7", ""},
-        Case{"UnknownEscapeIsItself", R"("\q\\\"")", "str:q\\\"@1:1 EOL@1:9 EOF@1:9", ""},
+        Case{"UnknownEscapeIsItself", R"("\q\\\"")", "str:q\\x5c\"@1:1 EOL@1:9 EOF@1:9", ""},
         Case{"LetterEscapes", R"("\a\b\f\n\r\t\v")",
              "str:\\x07\\x08\\x0c\\x0a\\x0d\\x09\\x0b@1:1 EOL@1:17 EOF@1:17", ""},
-        Case{"ShortEscapesBeforeEscapes", R"("\1\2\x3\x4\n")",
-             "str:\\x01\\x02\\x03\\x04\\x0a@1:1 EOL@1:15 EOF@1:15", ""},
+        // A character that does not continue an escape is taken as it is: a
+        // backslash there starts no escape, a newline draws no warning.
+        Case{"ShortEscapesTakeBackslash", R"("\1\2\x3\x4\n")",
+             "str:\\x01\\x5c2\\x03\\x5cx4\\x0a@1:1 EOL@1:15 EOF@1:15", ""},
+        Case{"HexWithoutDigitTakesBackslash", R"("\x\x41")",
+             "str:\\x00\\x5cx41@1:1 EOL@1:9 EOF@1:9", ""},
+        Case{"OctalTakesBackslash", R"("\1\q")", "str:\\x01\\x5cq@1:1 EOL@1:7 EOF@1:7", ""},
+        Case{"TwoOctalDigitsTakeBackslashNotQuote", R"("\12\")",
+             "str:\\x0a\\x5c@1:1 EOL@1:7 EOF@1:7", ""},
+        Case{"HexWithoutDigitAtLineEnd", "\"\\x\n\"", "str:\\x00\\x0a@1:1 EOL@2:2 EOF@2:2", ""},
+        Case{"OctalAtLineEnd", "\"\\1\n\"", "str:\\x01\\x0a@1:1 EOL@2:2 EOF@2:2", ""},
         Case{"ShortEscapesBeforeQuote", R"("\x" "\x4" "\12")",
              "str:\\x00@1:1 str:\\x04@1:6 str:\\x0a@1:12 EOL@1:17 EOF@1:17", ""},
         Case{"HexStopsAfterTwoDigits", R"("\x414")", "str:A4@1:1 EOL@1:8 EOF@1:8", ""},

@@ -270,3 +270,32 @@ TEST(Reader, DestroyingTheReaderEndsPendingReplays) {
 }
 
 } // namespace
+
+// A file that ends before the size it had when it was opened shrank under
+// the reader: that is a failed read, not an early end. One that grows is
+// read as far as it goes.
+TEST(Reader, FileThatShrinksWhileReadIsAFailedRead) {
+  struct Case {
+    size_t openedSize, sizeAfterFirstBlock;
+    int ends;
+  };
+  const Case cases[] = {
+      {1 << 20, 300 * 1024, Reader::END_OF_ERROR},
+      {1 << 20, 1 << 20, Reader::END_OF_FILE},
+      {1 << 20, (1 << 20) + 5000, Reader::END_OF_FILE},
+  };
+  for (const Case& c : cases) {
+    TempFiles tmp;
+    const std::string path = tmp.write("s.s", std::string(c.openedSize, 'x'));
+    Reader r;
+    ASSERT_TRUE(r.insertFile(path));
+    r.getChar(); // the first block is read
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.sizeAfterFirstBlock)), 0);
+    size_t count = 0;
+    for (; r.look() >= -128; r.getChar())
+      ++count;
+    EXPECT_EQ(r.look(), c.ends) << c.sizeAfterFirstBlock;
+    EXPECT_EQ(count, c.sizeAfterFirstBlock) << c.sizeAfterFirstBlock;
+    EXPECT_EQ(r.lastError(), c.ends == Reader::END_OF_ERROR ? "can't read data from file" : "");
+  }
+}
