@@ -64,27 +64,28 @@ unsigned relTypeFieldWidth(unsigned type) {
   return type < std::size(kRelTypes) ? kRelTypes[type].width : 0;
 }
 
+// Both fill a small buffer from its end and append it in one piece: the
+// disassembler calls them a few times a line.
 void appendDecimal(std::string& out, uint64_t value) {
   char digits[20];
-  unsigned n = 0;
+  char* begin = digits + sizeof digits;
   do {
-    digits[n++] = static_cast<char>('0' + value % 10);
+    *--begin = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value);
-  while (n)
-    out += digits[--n];
+  out.append(begin, digits + sizeof digits);
 }
 
 void appendHex(std::string& out, uint64_t value, unsigned width) {
   static const char kDigits[] = "0123456789abcdef";
-  char digits[16];
-  unsigned n = 0;
+  char digits[32];
+  char* const end = digits + sizeof digits;
+  char* begin = end;
   do {
-    digits[n++] = kDigits[value & 0xF];
+    *--begin = kDigits[value & 0xF];
     value >>= 4;
   } while (value);
-  for (unsigned i = n; i < width; ++i)
-    out += '0';
-  while (n)
-    out += digits[--n];
+  while (begin > digits && static_cast<unsigned>(end - begin) < width)
+    *--begin = '0';
+  out.append(begin, end);
 }

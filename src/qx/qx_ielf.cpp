@@ -38,16 +38,17 @@ IOElfBase::errc IElf::load() {
   std::FILE* file = std::fopen(mLocation.c_str(), "rb");
   if (!file)
     return fail(OPEN_ERROR, "");
-  std::vector<uint8_t> bytes;
+  // Read in one piece of the size the file has, and on in chunks should it
+  // have grown meanwhile.
+  std::vector<uint8_t> bytes(stat.size() > 0 ? static_cast<size_t>(stat.size()) : 0);
+  size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+  bool failed = got < bytes.size() && std::ferror(file);
+  bytes.resize(got);
   uint8_t chunk[1 << 16];
-  bool failed = false;
-  for (;;) {
-    size_t n = std::fread(chunk, 1, sizeof chunk, file);
+  while (!failed && !std::feof(file)) {
+    const size_t n = std::fread(chunk, 1, sizeof chunk, file);
     bytes.insert(bytes.end(), chunk, chunk + n);
-    if (n < sizeof chunk) {
-      failed = std::ferror(file) != 0;
-      break;
-    }
+    failed = n < sizeof chunk && std::ferror(file);
   }
   std::fclose(file);
   if (failed)
@@ -70,27 +71,10 @@ IOElfBase::errc IElf::load(std::vector<uint8_t> bytes) {
   return code;
 }
 
-uint16_t IElf::get16(const uint8_t* at) const {
-  uint16_t value;
-  std::memcpy(&value, at, sizeof value);
-  if (mEncoding != mSysEncoding)
-    convert(value);
-  return value;
-}
-
-uint32_t IElf::get32(const uint8_t* at) const {
-  uint32_t value;
-  std::memcpy(&value, at, sizeof value);
-  if (mEncoding != mSysEncoding)
-    convert(value);
-  return value;
-}
-
-uint64_t IElf::get64(const uint8_t* at) const {
-  uint64_t value;
-  std::memcpy(&value, at, sizeof value);
-  if (mEncoding != mSysEncoding)
-    convert(value);
+uint64_t IElf::getField(const uint8_t* at, unsigned width) const {
+  uint64_t value = 0;
+  for (unsigned i = 0; i < width; ++i)
+    value = (value << 8) | at[mEncoding == eBIG_ENDIAN ? i : width - 1 - i];
   return value;
 }
 

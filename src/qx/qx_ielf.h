@@ -9,6 +9,7 @@
 #include <elf.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,11 @@ public:
   size_t findSection(const std::string& name) const;
 
   // Values stored at `at` in the file's byte order.
-  uint16_t get16(const uint8_t* at) const;
-  uint32_t get32(const uint8_t* at) const;
-  uint64_t get64(const uint8_t* at) const;
+  uint16_t get16(const uint8_t* at) const { return get<uint16_t>(at); }
+  uint32_t get32(const uint8_t* at) const { return get<uint32_t>(at); }
+  uint64_t get64(const uint8_t* at) const { return get<uint64_t>(at); }
+  // The unsigned value of the `width` bytes (1 to 8) at `at`.
+  uint64_t getField(const uint8_t* at, unsigned width) const;
 
   struct Symbol {
     std::string name;
@@ -77,6 +80,13 @@ public:
   errc readString(size_t index, uint32_t offset, std::string& out, const char* what);
 
 private:
+  template <class T> T get(const uint8_t* at) const {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    if (mEncoding != mSysEncoding)
+      convert(value);
+    return value;
+  }
   errc check();
   errc fail(errc code, const std::string& detail);
   // "section 3 (.text)" for texts.

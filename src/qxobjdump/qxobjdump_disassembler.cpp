@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "qx_helpers.h"
+#include "qx_ielf.h"
 #include "qxas_j6_decoder.h"
 #include "qxobjdump_output.h"
 
@@ -21,12 +22,6 @@ const char* directiveOf(unsigned width) {
 }
 
 } // namespace
-
-uint32_t Disassembler::word(const uint8_t* at) const {
-  if (mEncoding == eBIG_ENDIAN)
-    return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | at[3];
-  return uint32_t(at[3]) << 24 | uint32_t(at[2]) << 16 | uint32_t(at[1]) << 8 | at[0];
-}
 
 void Disassembler::appendTarget(std::string& out, std::string_view symbol, int64_t addend) {
   out.append(symbol.data(), symbol.size());
@@ -93,7 +88,7 @@ void Disassembler::run(const uint8_t* data, uint32_t size, const std::vector<Lab
     // A command: its word carries no relocation, and each value word at most
     // the one a value operand makes.
     J6DecodedCommand cmd;
-    if (limit - pos >= 4 && nextReloc >= pos + 4 && mDecoder.decode(word(data + pos), cmd)) {
+    if (limit - pos >= 4 && nextReloc >= pos + 4 && mDecoder.decode(mElf.get32(data + pos), cmd)) {
       const uint64_t end = pos + 4 + 4 * uint64_t(cmd.valueWords);
       bool fits = end <= limit;
       size_t r = reloc;
@@ -113,7 +108,7 @@ void Disassembler::run(const uint8_t* data, uint32_t size, const std::vector<Lab
           ++r;
         } else {
           text += "0x";
-          appendHex(text, word(data + at));
+          appendHex(text, mElf.get32(data + at));
         }
         values[k] = text;
       }
@@ -124,7 +119,7 @@ void Disassembler::run(const uint8_t* data, uint32_t size, const std::vector<Lab
         for (uint64_t at = pos; at < end; at += 4) {
           if (at != pos)
             out += ' ';
-          appendHex(out, word(data + at), 8);
+          appendHex(out, mElf.get32(data + at), 8);
         }
         out.append(kWordsColumn - (out.size() - wordsStart), ' ');
         out += '\t';
@@ -151,12 +146,7 @@ void Disassembler::run(const uint8_t* data, uint32_t size, const std::vector<Lab
         pos + relocations[reloc].width <= limit) {
       const Relocation& rel = relocations[reloc];
       end = pos + rel.width;
-      uint64_t value = 0;
-      for (unsigned i = 0; i < rel.width; ++i) {
-        const unsigned at = mEncoding == eBIG_ENDIAN ? i : rel.width - 1 - i;
-        value = (value << 8) | data[pos + at];
-      }
-      appendHex(out, value, 2 * rel.width);
+      appendHex(out, mElf.getField(data + pos, rel.width), 2 * rel.width);
       out.append(kWordsColumn > 2 * rel.width ? kWordsColumn - 2 * rel.width : 1, ' ');
       out += '\t';
       out += directiveOf(rel.width);
@@ -168,7 +158,7 @@ void Disassembler::run(const uint8_t* data, uint32_t size, const std::vector<Lab
         stop = nextReloc;
       end = stop;
       if (end - pos == 4) {
-        const uint32_t value = word(data + pos);
+        const uint32_t value = mElf.get32(data + pos);
         appendHex(out, value, 8);
         out.append(kWordsColumn - 8, ' ');
         out += "\t.long 0x";

@@ -14,8 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "qx_type.h"
-
+class IElf;
 class J6Decoder;
 class Output;
 
@@ -46,8 +45,9 @@ public:
     uint32_t firstOffset = 0;
   };
 
-  Disassembler(const J6Decoder& decoder, Encoding encoding, Output& out)
-      : mDecoder(decoder), mEncoding(encoding), mOut(out) {}
+  // Words are read in the byte order of `elf`.
+  Disassembler(const J6Decoder& decoder, const IElf& elf, Output& out)
+      : mDecoder(decoder), mElf(elf), mOut(out) {}
 
   // Prints the `size` bytes at `data`. Labels, relocations and lines are
   // sorted by offset; relocation fields lie inside the section.
@@ -58,14 +58,12 @@ public:
   // "sym", "sym+0x4", "sym-0x4", or the addend alone without a symbol.
   static void appendTarget(std::string& out, std::string_view symbol, int64_t addend);
 
-private:
-  uint32_t word(const uint8_t* at) const;
-  // Prints the relocations of [begin, end) after the source text as a
+private:  // Prints the relocations of [begin, end) after the source text as a
   // comment, and ends the line.
   void endLine(const std::vector<Relocation>& relocations, size_t first, uint64_t end);
 
   const J6Decoder& mDecoder;
-  Encoding mEncoding;
+  const IElf& mElf;
   Output& mOut;
   std::string mValues[2]; // texts of a command's value words
 };

@@ -77,18 +77,6 @@ std::string nameOrNumber(const char* const* names, size_t count, unsigned value)
   return value < count ? names[value] : std::to_string(value);
 }
 
-// Signed value of the `width` bytes at `at` in byte order `encoding`.
-int64_t signedField(const uint8_t* at, unsigned width, Encoding encoding) {
-  uint64_t value = 0;
-  for (unsigned i = 0; i < width; ++i) {
-    const unsigned b = encoding == eBIG_ENDIAN ? i : width - 1 - i;
-    value = (value << 8) | at[b];
-  }
-  if (width < 8 && (value >> (8 * width - 1)) & 1)
-    value |= ~uint64_t(0) << (8 * width);
-  return static_cast<int64_t>(value);
-}
-
 } // namespace
 
 ObjectDumper::ObjectDumper(const DumpOptions& options, Output& out)
@@ -294,8 +282,13 @@ bool ObjectDumper::relocationsOf(size_t index, std::vector<Disassembler::Relocat
                     std::to_string(r.width) + " bytes is outside section " +
                     std::to_string(target) + " (" + mElf->sectionName(target) + ") of " +
                     hex(targetSize) + " bytes");
-      if (r.width)
-        r.addend = signedField(mElf->sectionData(target) + e.offset, r.width, mElf->encoding());
+      if (r.width) {
+        // The field holds the addend, sign-extended from its width.
+        const unsigned shift = 64 - 8 * r.width;
+        r.addend = static_cast<int64_t>(
+                       mElf->getField(mElf->sectionData(target) + e.offset, r.width) << shift) >>
+                   shift;
+      }
     }
     out.push_back(r);
   }
@@ -475,7 +468,7 @@ bool ObjectDumper::disassemble() {
   std::vector<Disassembler::Label> labels;
   std::vector<Disassembler::Relocation> relocations, more;
   std::vector<Disassembler::Line> lines;
-  Disassembler disassembler(mDecoder, mElf->encoding(), mOut);
+  Disassembler disassembler(mDecoder, *mElf, mOut);
   for (size_t i = 1; i < mElf->sectionCount(); ++i) {
     const Elf32_Shdr& s = mElf->section(i);
     const std::string& name = mElf->sectionName(i);
