@@ -436,6 +436,9 @@ bool ObjectDumper::readLineTable() {
       mLines.push_back(std::move(line));
     }
   }
+  std::stable_sort(mLines.begin(), mLines.end(), [](const SourceLine& a, const SourceLine& b) {
+    return a.section != b.section ? a.section < b.section : a.offset < b.offset;
+  });
   return true;
 }
 
@@ -443,13 +446,11 @@ bool ObjectDumper::linesOf(size_t index, std::vector<Disassembler::Line>& out) {
   out.clear();
   if (!mLinesRead && !readLineTable())
     return false;
-  for (const SourceLine& line : mLines)
-    if (line.section == index)
-      out.push_back(Disassembler::Line{line.offset, line.text});
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Disassembler::Line& a, const Disassembler::Line& b) {
-                     return a.offset < b.offset;
-                   });
+  auto first = std::lower_bound(
+      mLines.begin(), mLines.end(), index,
+      [](const SourceLine& line, size_t section) { return line.section < section; });
+  for (auto it = first; it != mLines.end() && it->section == index; ++it)
+    out.push_back(Disassembler::Line{it->offset, it->text});
   return true;
 }
 
@@ -465,34 +466,46 @@ bool ObjectDumper::disassemble() {
   const std::vector<IElf::Symbol>* symbols = nullptr;
   if (table && !symbolsOf(table, symbols))
     return false;
-  std::vector<Disassembler::Label> labels;
+  // Labels and relocation sections by the section they belong to, gathered
+  // in one pass each: an object may have many sections.
+  const size_t count = mElf->sectionCount();
+  auto disassembled = [&](size_t i) {
+    const Elf32_Shdr& s = mElf->section(i);
+    return (s.sh_flags & SHF_EXECINSTR) && mElf->hasContents(i) && s.sh_size != 0 &&
+           mOptions.selects(mElf->sectionName(i));
+  };
+  std::vector<std::vector<Disassembler::Label>> labelsOf(count);
+  if (symbols)
+    for (const IElf::Symbol& symbol : *symbols) {
+      const Elf32_Sym& sym = symbol.sym;
+      const unsigned type = ELF32_ST_TYPE(sym.st_info);
+      if (sym.st_shndx < count && type != STT_SECTION && type != STT_FILE &&
+          !symbol.name.empty() && sym.st_value < mElf->section(sym.st_shndx).sh_size &&
+          disassembled(sym.st_shndx))
+        labelsOf[sym.st_shndx].push_back(Disassembler::Label{sym.st_value, symbol.name});
+    }
+  std::vector<std::vector<size_t>> relocationSectionsOf(count);
+  for (size_t r = 1; r < count; ++r) {
+    const Elf32_Shdr& rs = mElf->section(r);
+    if ((rs.sh_type == SHT_REL || rs.sh_type == SHT_RELA) && disassembled(rs.sh_info))
+      relocationSectionsOf[rs.sh_info].push_back(r);
+  }
+
   std::vector<Disassembler::Relocation> relocations, more;
   std::vector<Disassembler::Line> lines;
   Disassembler disassembler(mDecoder, *mElf, mOut);
-  for (size_t i = 1; i < mElf->sectionCount(); ++i) {
+  for (size_t i = 1; i < count; ++i) {
+    if (!disassembled(i))
+      continue;
     const Elf32_Shdr& s = mElf->section(i);
     const std::string& name = mElf->sectionName(i);
-    if (!(s.sh_flags & SHF_EXECINSTR) || !mElf->hasContents(i) || s.sh_size == 0 ||
-        !mOptions.selects(name))
-      continue;
-    labels.clear();
-    if (symbols)
-      for (const IElf::Symbol& symbol : *symbols) {
-        const Elf32_Sym& sym = symbol.sym;
-        const unsigned type = ELF32_ST_TYPE(sym.st_info);
-        if (sym.st_shndx == i && type != STT_SECTION && type != STT_FILE &&
-            sym.st_value < s.sh_size && !symbol.name.empty())
-          labels.push_back(Disassembler::Label{sym.st_value, symbol.name});
-      }
+    std::vector<Disassembler::Label>& labels = labelsOf[i];
     std::stable_sort(labels.begin(), labels.end(),
                      [](const Disassembler::Label& a, const Disassembler::Label& b) {
                        return a.offset < b.offset;
                      });
     relocations.clear();
-    for (size_t r = 1; r < mElf->sectionCount(); ++r) {
-      const Elf32_Shdr& rs = mElf->section(r);
-      if ((rs.sh_type != SHT_REL && rs.sh_type != SHT_RELA) || rs.sh_info != i)
-        continue;
+    for (size_t r : relocationSectionsOf[i]) {
       if (!relocationsOf(r, more))
         return false;
       relocations.insert(relocations.end(), more.begin(), more.end());
