@@ -1,8 +1,8 @@
 #include "qx_dwarf_line.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
+
+#include "qx_helpers.h"
 
 namespace {
 
@@ -28,12 +28,6 @@ enum : uint8_t {
   DW_LNE_define_file = 3,
   DW_LNE_set_discriminator = 4,
 };
-
-std::string hex(uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%" PRIx64, value);
-  return text;
-}
 
 // Reads forward through [pos, end) of the section; every read fails, and
 // reads nothing, when it would pass `end`.
@@ -140,7 +134,7 @@ bool DwarfLineReader::read(const uint8_t* data, size_t size, Encoding encoding,
   while (next < size) {
     DwarfLineUnit unit;
     unit.offset = next;
-    const std::string where = "line table at " + hex(next) + ": ";
+    const std::string where = "line table at " + hexText(next) + ": ";
     auto fail = [&](const std::string& text) {
       mLastError = where + text;
       return false;
@@ -155,11 +149,11 @@ bool DwarfLineReader::read(const uint8_t* data, size_t size, Encoding encoding,
       if (!head.fixed(8, length))
         return fail("unit length runs past the end of the section");
     } else if (length >= 0xFFFFFFF0) {
-      return fail("reserved unit length " + hex(length));
+      return fail("reserved unit length " + hexText(length));
     }
     if (length > head.left())
-      return fail("unit of " + hex(length) + " bytes runs past the end of the section (" +
-                  hex(size) + " bytes)");
+      return fail("unit of " + hexText(length) + " bytes runs past the end of the section (" +
+                  hexText(size) + " bytes)");
     const size_t unitEnd = head.pos() + length;
     next = unitEnd;
 
@@ -171,7 +165,7 @@ bool DwarfLineReader::read(const uint8_t* data, size_t size, Encoding encoding,
       return fail("version " + std::to_string(version) + " is not read (2 to 4 are)");
     unit.version = static_cast<uint16_t>(version);
     if (headerLength > in.left())
-      return fail("header of " + hex(headerLength) + " bytes runs past the end of the unit");
+      return fail("header of " + hexText(headerLength) + " bytes runs past the end of the unit");
     const size_t programStart = in.pos() + headerLength;
     Cursor hdr(data, in.pos(), programStart, little);
     uint8_t minInstLength, maxOps = 1, defaultIsStmt, lineRange, opcodeBase;
@@ -218,7 +212,7 @@ bool DwarfLineReader::read(const uint8_t* data, size_t size, Encoding encoding,
       state.addressField = DwarfLineRow::kNoAddressField;
     };
     auto truncated = [&](size_t at) {
-      return fail("opcode at " + hex(at) + " runs past the end of the unit");
+      return fail("opcode at " + hexText(at) + " runs past the end of the unit");
     };
     while (!program.atEnd()) {
       const size_t at = program.pos();
@@ -251,7 +245,7 @@ bool DwarfLineReader::read(const uint8_t* data, size_t size, Encoding encoding,
           break;
         case DW_LNE_set_address:
           if (length < 2 || length > 9)
-            return fail("DW_LNE_set_address at " + hex(at) + " has an address of " +
+            return fail("DW_LNE_set_address at " + hexText(at) + " has an address of " +
                         std::to_string(length - 1) + " bytes");
           state.addressField = ext.pos();
           ext.fixed(static_cast<unsigned>(length - 1), state.address);

@@ -42,9 +42,9 @@ const struct {
   const char* name;
   unsigned width;
 } kRelTypes[] = {
-    {"R_TRELLIVAX_NONE", 0},   {"R_TRELLIVAX_8", 1},      {"R_TRELLIVAX_16", 2},
-    {"R_TRELLIVAX_32", 4},     {"R_TRELLIVAX_64", 8},     {"R_TRELLIVAX_PC8", 1},
-    {"R_TRELLIVAX_PC16", 2},   {"R_TRELLIVAX_PC32", 4},   {"R_TRELLIVAX_PC64", 8},
+    {"R_TRELLIVAX_NONE", 0},   {"R_TRELLIVAX_8", 1},       {"R_TRELLIVAX_16", 2},
+    {"R_TRELLIVAX_32", 4},     {"R_TRELLIVAX_64", 8},      {"R_TRELLIVAX_PC8", 1},
+    {"R_TRELLIVAX_PC16", 2},   {"R_TRELLIVAX_PC32", 4},    {"R_TRELLIVAX_PC64", 8},
     {"R_TRELLIVAX_PLT_32", 4}, {"R_TRELLIVAX_SIZE_32", 4},
 };
 } // namespace
@@ -88,4 +88,10 @@ void appendHex(std::string& out, uint64_t value, unsigned width) {
   while (begin > digits && static_cast<unsigned>(end - begin) < width)
     *--begin = '0';
   out.append(begin, end);
+}
+
+std::string hexText(uint64_t value) {
+  std::string text = "0x";
+  appendHex(text, value);
+  return text;
 }

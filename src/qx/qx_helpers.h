@@ -42,6 +42,8 @@ unsigned relTypeFieldWidth(unsigned type);
 // prefix, zero-padded to `width` digits (more when needed).
 void appendDecimal(std::string& out, uint64_t value);
 void appendHex(std::string& out, uint64_t value, unsigned width = 0);
+// "0x" and the hexadecimal digits, for messages.
+std::string hexText(uint64_t value);
 
 // True for 0 and for every power of two. Range limits (an alignment must fit
 // in 32 bits) are the caller's business.

@@ -1,10 +1,10 @@
 #include "qx_ielf.h"
 
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
 #include "qx_file_stat.h"
+#include "qx_helpers.h"
 
 namespace {
 constexpr uint32_t kEhdrSize = 52;
@@ -13,11 +13,6 @@ constexpr uint32_t kSymSize = 16;
 constexpr uint32_t kRelSize = 8;
 constexpr uint32_t kRelaSize = 12;
 
-std::string hex(uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%" PRIx64, value);
-  return text;
-}
 } // namespace
 
 IElf::IElf(std::string path) : IOElfBase(std::move(path)) {}
@@ -118,8 +113,7 @@ IOElfBase::errc IElf::check() {
     return fail(NOTELF_ERROR, "byte order " + std::to_string(b[EI_DATA]) +
                                   " is neither 1 (little-endian) nor 2 (big-endian)");
   if (b[EI_VERSION] != EV_CURRENT)
-    return fail(NOTELF_ERROR,
-                "ELF version " + std::to_string(b[EI_VERSION]) + ", expected 1");
+    return fail(NOTELF_ERROR, "ELF version " + std::to_string(b[EI_VERSION]) + ", expected 1");
   if (size < kEhdrSize)
     return fail(NOTENOUGHDATA_ERROR, "the ELF header needs " + std::to_string(kEhdrSize) +
                                          " bytes, the file has " + std::to_string(size));
@@ -150,16 +144,16 @@ IOElfBase::errc IElf::check() {
                                     std::to_string(kShdrSize));
     if (count == 0) {
       if (!fits(mEhdr.e_shoff, kShdrSize))
-        return fail(NOTENOUGHDATA_ERROR, "section header table at " + hex(mEhdr.e_shoff) +
-                                             " starts past the end of the file (" +
-                                             hex(size) + " bytes)");
+        return fail(NOTENOUGHDATA_ERROR, "section header table at " + hexText(mEhdr.e_shoff) +
+                                             " starts past the end of the file (" + hexText(size) +
+                                             " bytes)");
       count = get32(b + mEhdr.e_shoff + 20); // sh_size of the null header
     }
     if (!fits(mEhdr.e_shoff, count * entry))
       return fail(NOTENOUGHDATA_ERROR,
-                  "section header table at " + hex(mEhdr.e_shoff) + ", " + std::to_string(count) +
-                      " entries of " + std::to_string(entry) +
-                      " bytes, ends past the end of the file (" + hex(size) + " bytes)");
+                  "section header table at " + hexText(mEhdr.e_shoff) + ", " +
+                      std::to_string(count) + " entries of " + std::to_string(entry) +
+                      " bytes, ends past the end of the file (" + hexText(size) + " bytes)");
   }
   mShdr.resize(count);
   for (uint64_t i = 0; i < count; ++i) {
@@ -190,10 +184,10 @@ IOElfBase::errc IElf::check() {
       return fail(TYPE_ERROR, "section name table " + describe(names) + " has no contents");
     const Elf32_Shdr& s = mShdr[names];
     if (!fits(s.sh_offset, s.sh_size))
-      return fail(NOTENOUGHDATA_ERROR,
-                  "section name table " + describe(names) + ": contents at " + hex(s.sh_offset) +
-                      ", " + hex(s.sh_size) + " bytes, end past the end of the file (" +
-                      hex(size) + " bytes)");
+      return fail(NOTENOUGHDATA_ERROR, "section name table " + describe(names) + ": contents at " +
+                                           hexText(s.sh_offset) + ", " + hexText(s.sh_size) +
+                                           " bytes, end past the end of the file (" +
+                                           hexText(size) + " bytes)");
     // The table's own name first, so that the texts about the others name it.
     auto readName = [&](size_t i) {
       return readString(names, mShdr[i].sh_name, mShName[i],
@@ -210,10 +204,10 @@ IOElfBase::errc IElf::check() {
   for (size_t i = 1; i < count; ++i) {
     const Elf32_Shdr& s = mShdr[i];
     if (hasContents(i) && !fits(s.sh_offset, s.sh_size))
-      return fail(NOTENOUGHDATA_ERROR, describe(i) + ": contents at " + hex(s.sh_offset) + ", " +
-                                           hex(s.sh_size) +
+      return fail(NOTENOUGHDATA_ERROR, describe(i) + ": contents at " + hexText(s.sh_offset) +
+                                           ", " + hexText(s.sh_size) +
                                            " bytes, end past the end of the file (" +
-                                           hex(size) + " bytes)");
+                                           hexText(size) + " bytes)");
   }
   return NONE_ERROR;
 }
@@ -221,16 +215,16 @@ IOElfBase::errc IElf::check() {
 IOElfBase::errc IElf::readString(size_t index, uint32_t offset, std::string& out,
                                  const char* what) {
   if (!hasContents(index))
-    return fail(TYPE_ERROR, std::string(what) + ": string table " + describe(index) +
-                                " has no contents");
+    return fail(TYPE_ERROR,
+                std::string(what) + ": string table " + describe(index) + " has no contents");
   const Elf32_Shdr& s = mShdr[index];
   if (offset >= s.sh_size)
-    return fail(INDEX_ERROR, std::string(what) + " at " + hex(offset) + " is outside " +
-                                 describe(index) + " (" + hex(s.sh_size) + " bytes)");
+    return fail(INDEX_ERROR, std::string(what) + " at " + hexText(offset) + " is outside " +
+                                 describe(index) + " (" + hexText(s.sh_size) + " bytes)");
   const char* begin = reinterpret_cast<const char*>(sectionData(index)) + offset;
   const void* nul = std::memchr(begin, '\0', s.sh_size - offset);
   if (!nul)
-    return fail(INDEX_ERROR, std::string(what) + " at " + hex(offset) +
+    return fail(INDEX_ERROR, std::string(what) + " at " + hexText(offset) +
                                  " runs past the end of " + describe(index));
   out.assign(begin, static_cast<const char*>(nul));
   return NONE_ERROR;
@@ -248,7 +242,7 @@ IOElfBase::errc IElf::readSymbols(size_t index, std::vector<Symbol>& out) {
                                 std::to_string(s.sh_entsize) + ", expected " +
                                 std::to_string(kSymSize));
   if (s.sh_size % kSymSize != 0)
-    return fail(TYPE_ERROR, "symbol table " + describe(index) + ": size " + hex(s.sh_size) +
+    return fail(TYPE_ERROR, "symbol table " + describe(index) + ": size " + hexText(s.sh_size) +
                                 " is not a multiple of " + std::to_string(kSymSize));
   if (s.sh_link >= mShdr.size())
     return fail(INDEX_ERROR, "symbol table " + describe(index) + " links to string table " +
@@ -274,8 +268,7 @@ IOElfBase::errc IElf::readSymbols(size_t index, std::vector<Symbol>& out) {
         return code;
       }
     }
-    if (sym.st_shndx != SHN_UNDEF && sym.st_shndx < SHN_LORESERVE &&
-        sym.st_shndx >= mShdr.size()) {
+    if (sym.st_shndx != SHN_UNDEF && sym.st_shndx < SHN_LORESERVE && sym.st_shndx >= mShdr.size()) {
       std::string name = out[i].name;
       out.clear();
       return fail(INDEX_ERROR, "symbol " + std::to_string(i) +
@@ -302,13 +295,12 @@ IOElfBase::errc IElf::readRelocations(size_t index, std::vector<Relocation>& out
                                 std::to_string(entry));
   if (s.sh_size % entry != 0)
     return fail(TYPE_ERROR, "relocation section " + describe(index) + ": size " +
-                                hex(s.sh_size) + " is not a multiple of " +
+                                hexText(s.sh_size) + " is not a multiple of " +
                                 std::to_string(entry));
   if (s.sh_link == 0 || s.sh_link >= mShdr.size())
-    return fail(INDEX_ERROR, "relocation section " + describe(index) +
-                                 " links to symbol table " + std::to_string(s.sh_link) +
-                                 ", out of range (" + std::to_string(mShdr.size()) +
-                                 " sections)");
+    return fail(INDEX_ERROR, "relocation section " + describe(index) + " links to symbol table " +
+                                 std::to_string(s.sh_link) + ", out of range (" +
+                                 std::to_string(mShdr.size()) + " sections)");
   const Elf32_Shdr& symtab = mShdr[s.sh_link];
   if (symtab.sh_type != SHT_SYMTAB && symtab.sh_type != SHT_DYNSYM)
     return fail(TYPE_ERROR, "relocation section " + describe(index) + " links to " +
@@ -324,8 +316,8 @@ IOElfBase::errc IElf::readRelocations(size_t index, std::vector<Relocation>& out
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* e = data + i * entry;
     Relocation& r = out[i];
-    r.offset = get32(e);                   // r_offset
-    const uint32_t info = get32(e + 4);    // r_info
+    r.offset = get32(e);                // r_offset
+    const uint32_t info = get32(e + 4); // r_info
     r.symbol = ELF32_R_SYM(info);
     r.type = ELF32_R_TYPE(info);
     r.addend = entry == kRelaSize ? static_cast<int32_t>(get32(e + 8)) : 0; // r_addend
@@ -333,8 +325,7 @@ IOElfBase::errc IElf::readRelocations(size_t index, std::vector<Relocation>& out
       out.clear();
       return fail(INDEX_ERROR, "relocation " + std::to_string(i) + " of " + describe(index) +
                                    ": symbol index " + std::to_string(r.symbol) +
-                                   " is out of range (" + std::to_string(symbols) +
-                                   " symbols)");
+                                   " is out of range (" + std::to_string(symbols) + " symbols)");
     }
   }
   return NONE_ERROR;

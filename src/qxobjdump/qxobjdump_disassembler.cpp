@@ -14,10 +14,14 @@ constexpr size_t kWordsColumn = 3 * 8 + 2;
 
 const char* directiveOf(unsigned width) {
   switch (width) {
-  case 1: return ".byte";
-  case 2: return ".short";
-  case 4: return ".long";
-  default: return ".quad";
+  case 1:
+    return ".byte";
+  case 2:
+    return ".short";
+  case 4:
+    return ".long";
+  default:
+    return ".quad";
   }
 }
 
@@ -41,8 +45,7 @@ void Disassembler::appendTarget(std::string& out, std::string_view symbol, int64
   }
 }
 
-void Disassembler::endLine(const std::vector<Relocation>& relocations, size_t first,
-                           uint64_t end) {
+void Disassembler::endLine(const std::vector<Relocation>& relocations, size_t first, uint64_t end) {
   std::string& out = mOut.text();
   const char* separator = "\t; ";
   for (size_t i = first; i < relocations.size() && relocations[i].offset < end; ++i) {

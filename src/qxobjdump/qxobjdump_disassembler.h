@@ -58,7 +58,7 @@ public:
   // "sym", "sym+0x4", "sym-0x4", or the addend alone without a symbol.
   static void appendTarget(std::string& out, std::string_view symbol, int64_t addend);
 
-private:  // Prints the relocations of [begin, end) after the source text as a
+private: // Prints the relocations of [begin, end) after the source text as a
   // comment, and ends the line.
   void endLine(const std::vector<Relocation>& relocations, size_t first, uint64_t end);
 

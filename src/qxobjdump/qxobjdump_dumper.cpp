@@ -1,7 +1,6 @@
 #include "qxobjdump_dumper.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
 
 #include "qx_dwarf_line.h"
@@ -14,12 +13,22 @@ const struct {
   uint32_t type;
   const char* name;
 } kSectionTypes[] = {
-    {SHT_NULL, "NULL"},       {SHT_PROGBITS, "PROGBITS"}, {SHT_SYMTAB, "SYMTAB"},
-    {SHT_STRTAB, "STRTAB"},   {SHT_RELA, "RELA"},         {SHT_HASH, "HASH"},
-    {SHT_DYNAMIC, "DYNAMIC"}, {SHT_NOTE, "NOTE"},         {SHT_NOBITS, "NOBITS"},
-    {SHT_REL, "REL"},         {SHT_SHLIB, "SHLIB"},       {SHT_DYNSYM, "DYNSYM"},
-    {SHT_INIT_ARRAY, "INIT_ARRAY"}, {SHT_FINI_ARRAY, "FINI_ARRAY"},
-    {SHT_PREINIT_ARRAY, "PREINIT_ARRAY"}, {SHT_GROUP, "GROUP"},
+    {SHT_NULL, "NULL"},
+    {SHT_PROGBITS, "PROGBITS"},
+    {SHT_SYMTAB, "SYMTAB"},
+    {SHT_STRTAB, "STRTAB"},
+    {SHT_RELA, "RELA"},
+    {SHT_HASH, "HASH"},
+    {SHT_DYNAMIC, "DYNAMIC"},
+    {SHT_NOTE, "NOTE"},
+    {SHT_NOBITS, "NOBITS"},
+    {SHT_REL, "REL"},
+    {SHT_SHLIB, "SHLIB"},
+    {SHT_DYNSYM, "DYNSYM"},
+    {SHT_INIT_ARRAY, "INIT_ARRAY"},
+    {SHT_FINI_ARRAY, "FINI_ARRAY"},
+    {SHT_PREINIT_ARRAY, "PREINIT_ARRAY"},
+    {SHT_GROUP, "GROUP"},
     {SHT_SYMTAB_SHNDX, "SYMTAB_SHNDX"},
 };
 
@@ -28,20 +37,13 @@ const struct {
   uint32_t flag;
   char letter;
 } kSectionFlags[] = {
-    {SHF_WRITE, 'W'}, {SHF_ALLOC, 'A'},      {SHF_EXECINSTR, 'X'}, {SHF_MERGE, 'M'},
-    {SHF_STRINGS, 'S'}, {SHF_INFO_LINK, 'I'}, {SHF_LINK_ORDER, 'L'},
-    {SHF_OS_NONCONFORMING, 'O'}, {SHF_GROUP, 'G'}, {SHF_TLS, 'T'}, {SHF_COMPRESSED, 'C'},
-    {SHF_EXCLUDE, 'E'},
+    {SHF_WRITE, 'W'},   {SHF_ALLOC, 'A'},     {SHF_EXECINSTR, 'X'},  {SHF_MERGE, 'M'},
+    {SHF_STRINGS, 'S'}, {SHF_INFO_LINK, 'I'}, {SHF_LINK_ORDER, 'L'}, {SHF_OS_NONCONFORMING, 'O'},
+    {SHF_GROUP, 'G'},   {SHF_TLS, 'T'},       {SHF_COMPRESSED, 'C'}, {SHF_EXCLUDE, 'E'},
 };
 
 const char* const kSymbolTypes[] = {"NOTYPE", "OBJECT", "FUNC", "SECTION", "FILE", "COMMON", "TLS"};
 const char* const kSymbolBinds[] = {"LOCAL", "GLOBAL", "WEAK"};
-
-std::string hex(uint64_t value) {
-  std::string text = "0x";
-  appendHex(text, value);
-  return text;
-}
 
 void appendPadded(std::string& out, const std::string& text, size_t width) {
   out += text;
@@ -57,7 +59,7 @@ std::string sectionTypeName(uint32_t type) {
   for (const auto& row : kSectionTypes)
     if (row.type == type)
       return row.name;
-  return hex(type);
+  return hexText(type);
 }
 
 std::string sectionFlags(uint32_t flags) {
@@ -111,8 +113,7 @@ bool ObjectDumper::dumpBytes(const std::string& name, std::vector<uint8_t> bytes
 std::vector<std::string> ObjectDumper::warnings() const {
   std::vector<std::string> texts;
   if (mDataCount)
-    texts.push_back(std::to_string(mDataCount) +
-                    (mDataCount == 1 ? " place" : " places") +
+    texts.push_back(std::to_string(mDataCount) + (mDataCount == 1 ? " place" : " places") +
                     " in executable sections decode to no command and are shown as data; the "
                     "first is at " +
                     mFirstData);
@@ -140,9 +141,11 @@ bool ObjectDumper::dump(IElf& elf, const std::string& name) {
     if (elf.findSection(mOptions.sections[i]))
       mSectionSeen[i] = true;
 
-  mOut << '\n' << name << ":     file format "
-       << (isJ6() ? "elf32-trellivax"
-                  : elf.encoding() == eBIG_ENDIAN ? "elf32-big" : "elf32-little")
+  mOut << '\n'
+       << name << ":     file format "
+       << (isJ6()                          ? "elf32-trellivax"
+           : elf.encoding() == eBIG_ENDIAN ? "elf32-big"
+                                           : "elf32-little")
        << "\n\n";
   if (mOptions.headers)
     printHeaders();
@@ -217,19 +220,24 @@ bool ObjectDumper::printSymbols() {
     const Elf32_Sym& sym = (*symbols)[i].sym;
     std::string section;
     switch (sym.st_shndx) {
-    case SHN_UNDEF: section = "*UND*"; break;
-    case SHN_ABS: section = "*ABS*"; break;
-    case SHN_COMMON: section = "*COM*"; break;
+    case SHN_UNDEF:
+      section = "*UND*";
+      break;
+    case SHN_ABS:
+      section = "*ABS*";
+      break;
+    case SHN_COMMON:
+      section = "*COM*";
+      break;
     default:
       if (sym.st_shndx >= SHN_LORESERVE)
-        section = hex(sym.st_shndx);
+        section = hexText(sym.st_shndx);
       else
         section = mElf->sectionName(sym.st_shndx);
       break;
     }
     if (!mOptions.sections.empty() &&
-        (sym.st_shndx == SHN_UNDEF || sym.st_shndx >= SHN_LORESERVE ||
-         !mOptions.selects(section)))
+        (sym.st_shndx == SHN_UNDEF || sym.st_shndx >= SHN_LORESERVE || !mOptions.selects(section)))
       continue;
     appendRight(out, std::to_string(i), 4);
     out += ' ';
@@ -237,8 +245,10 @@ bool ObjectDumper::printSymbols() {
     out += ' ';
     mOut.hex(sym.st_size, 8);
     out += ' ';
-    appendPadded(out, nameOrNumber(kSymbolTypes, std::size(kSymbolTypes), ELF32_ST_TYPE(sym.st_info)), 8);
-    appendPadded(out, nameOrNumber(kSymbolBinds, std::size(kSymbolBinds), ELF32_ST_BIND(sym.st_info)), 7);
+    appendPadded(
+        out, nameOrNumber(kSymbolTypes, std::size(kSymbolTypes), ELF32_ST_TYPE(sym.st_info)), 8);
+    appendPadded(
+        out, nameOrNumber(kSymbolBinds, std::size(kSymbolBinds), ELF32_ST_BIND(sym.st_info)), 7);
     appendPadded(out, section, 17);
     out += (*symbols)[i].name;
     out += '\n';
@@ -278,10 +288,10 @@ bool ObjectDumper::relocationsOf(size_t index, std::vector<Disassembler::Relocat
       if (e.offset > targetSize || r.width > targetSize - e.offset)
         return fail(IOElfBase::errorText(IOElfBase::INDEX_ERROR) + ": relocation " +
                     std::to_string(i) + " of section " + std::to_string(index) + " (" +
-                    mElf->sectionName(index) + "): field at " + hex(e.offset) + " of " +
+                    mElf->sectionName(index) + "): field at " + hexText(e.offset) + " of " +
                     std::to_string(r.width) + " bytes is outside section " +
                     std::to_string(target) + " (" + mElf->sectionName(target) + ") of " +
-                    hex(targetSize) + " bytes");
+                    hexText(targetSize) + " bytes");
       if (r.width) {
         // The field holds the addend, sign-extended from its width.
         const unsigned shift = 64 - 8 * r.width;
@@ -338,8 +348,8 @@ void ObjectDumper::printContents() {
     if (!mElf->hasContents(i) || s.sh_size == 0)
       continue;
     // The tables that -t and -r show are left out unless asked for by name.
-    const bool table = s.sh_type == SHT_SYMTAB || s.sh_type == SHT_STRTAB ||
-                       s.sh_type == SHT_REL || s.sh_type == SHT_RELA;
+    const bool table = s.sh_type == SHT_SYMTAB || s.sh_type == SHT_STRTAB || s.sh_type == SHT_REL ||
+                       s.sh_type == SHT_RELA;
     if (mOptions.sections.empty() ? table : !mOptions.selects(name))
       continue;
     out += "Contents of section " + name + ":\n";
@@ -377,8 +387,7 @@ bool ObjectDumper::readLineTable() {
     return true;
   DwarfLineReader reader;
   std::vector<DwarfLineUnit> units;
-  if (!reader.read(mElf->sectionData(index), mElf->section(index).sh_size, mElf->encoding(),
-                   units))
+  if (!reader.read(mElf->sectionData(index), mElf->section(index).sh_size, mElf->encoding(), units))
     return fail(".debug_line: " + reader.lastError());
   // The relocations of the line table complete the addresses of its
   // sequences: each names the section a sequence describes.
@@ -479,9 +488,8 @@ bool ObjectDumper::disassemble() {
     for (const IElf::Symbol& symbol : *symbols) {
       const Elf32_Sym& sym = symbol.sym;
       const unsigned type = ELF32_ST_TYPE(sym.st_info);
-      if (sym.st_shndx < count && type != STT_SECTION && type != STT_FILE &&
-          !symbol.name.empty() && sym.st_value < mElf->section(sym.st_shndx).sh_size &&
-          disassembled(sym.st_shndx))
+      if (sym.st_shndx < count && type != STT_SECTION && type != STT_FILE && !symbol.name.empty() &&
+          sym.st_value < mElf->section(sym.st_shndx).sh_size && disassembled(sym.st_shndx))
         labelsOf[sym.st_shndx].push_back(Disassembler::Label{sym.st_value, symbol.name});
     }
   std::vector<std::vector<size_t>> relocationSectionsOf(count);
@@ -523,7 +531,7 @@ bool ObjectDumper::disassemble() {
     disassembler.run(mElf->sectionData(i), s.sh_size, labels, relocations, lines, data);
     if (data.count) {
       if (!mDataCount)
-        mFirstData = hex(data.firstOffset) + " of " + name + " in " + mName;
+        mFirstData = hexText(data.firstOffset) + " of " + name + " in " + mName;
       mDataCount += data.count;
     }
   }

@@ -84,6 +84,6 @@ private:
 
   // Over the run.
   uint64_t mDataCount = 0;
-  std::string mFirstData; // "0xc of .text in t.o"
+  std::string mFirstData;         // "0xc of .text in t.o"
   std::vector<bool> mSectionSeen; // per -j name
 };

@@ -39,13 +39,27 @@ int ParseDumpCommandLine(int argc, char** argv, DumpOptions& options) {
   int c;
   while ((c = getopt_long(argc, argv, ":drthslj:", longOptions, nullptr)) != -1) {
     switch (c) {
-    case 'd': options.disassemble = true; break;
-    case 'r': options.relocations = true; break;
-    case 't': options.symbols = true; break;
-    case 'h': options.headers = true; break;
-    case 's': options.contents = true; break;
-    case 'l': options.lines = true; break;
-    case 'j': options.sections.push_back(optarg); break;
+    case 'd':
+      options.disassemble = true;
+      break;
+    case 'r':
+      options.relocations = true;
+      break;
+    case 't':
+      options.symbols = true;
+      break;
+    case 'h':
+      options.headers = true;
+      break;
+    case 's':
+      options.contents = true;
+      break;
+    case 'l':
+      options.lines = true;
+      break;
+    case 'j':
+      options.sections.push_back(optarg);
+      break;
     case ':':
       std::fprintf(stderr, OBJDUMP_TOOL_NAME ": option '-%c' requires an argument\n", optopt);
       ok = false;

@@ -9,12 +9,12 @@
 #define OBJDUMP_VERSION "QX J6 object dumper version 1.0.0"
 
 struct DumpOptions {
-  bool disassemble = false; // -d
-  bool relocations = false; // -r
-  bool symbols = false;     // -t
-  bool headers = false;     // -h, also when nothing else is asked for
-  bool contents = false;    // -s
-  bool lines = false;       // -l, with -d
+  bool disassemble = false;          // -d
+  bool relocations = false;          // -r
+  bool symbols = false;              // -t
+  bool headers = false;              // -h, also when nothing else is asked for
+  bool contents = false;             // -s
+  bool lines = false;                // -l, with -d
   std::vector<std::string> sections; // -j, in the order given
   std::vector<std::string> files;
 

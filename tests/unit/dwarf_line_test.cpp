@@ -19,11 +19,11 @@ struct Unit {
     std::vector<uint8_t> header;
     header.push_back(1); // minimum_instruction_length
     if (version >= 4)
-      header.push_back(1); // maximum_operations_per_instruction
-    header.push_back(1);                   // default_is_stmt
+      header.push_back(1);                      // maximum_operations_per_instruction
+    header.push_back(1);                        // default_is_stmt
     header.push_back(static_cast<uint8_t>(-5)); // line_base
-    header.push_back(lineRange);           // line_range
-    header.push_back(13);                  // opcode_base
+    header.push_back(lineRange);                // line_range
+    header.push_back(13);                       // opcode_base
     for (uint8_t n : {0, 1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 1})
       header.push_back(n); // standard_opcode_lengths
     for (const char* s : {"lib", ""})
@@ -56,14 +56,14 @@ struct Unit {
 // set_address 0x10; line 10; copy; special (+4, +1); file 2; advance_pc 8;
 // copy; end_sequence.
 const std::vector<uint8_t> kProgram = {
-    0, 5, 2, 0x10, 0, 0, 0, // DW_LNE_set_address
-    3, 9,                   // DW_LNS_advance_line 9
-    1,                      // DW_LNS_copy
-    75,                     // special: (75 - 13) = 62 = 4 * 14 + (1 + 5)
-    4, 2,                   // DW_LNS_set_file 2
-    2, 8,                   // DW_LNS_advance_pc 8
-    1,                      // DW_LNS_copy
-    0, 1, 1,                // DW_LNE_end_sequence
+    0,  5, 2, 0x10, 0, 0, 0, // DW_LNE_set_address
+    3,  9,                   // DW_LNS_advance_line 9
+    1,                       // DW_LNS_copy
+    75,                      // special: (75 - 13) = 62 = 4 * 14 + (1 + 5)
+    4,  2,                   // DW_LNS_set_file 2
+    2,  8,                   // DW_LNS_advance_pc 8
+    1,                       // DW_LNS_copy
+    0,  1, 1,                // DW_LNE_end_sequence
 };
 
 TEST(DwarfLineReader, RunsTheProgram) {
@@ -83,8 +83,8 @@ TEST(DwarfLineReader, RunsTheProgram) {
     const struct {
       uint64_t address, file, line;
       bool end;
-    } expected[] = {{0x10, 1, 10, false}, {0x14, 1, 11, false}, {0x1c, 2, 11, false},
-                    {0x1c, 2, 11, true}};
+    } expected[] = {
+        {0x10, 1, 10, false}, {0x14, 1, 11, false}, {0x1c, 2, 11, false}, {0x1c, 2, 11, true}};
     for (size_t i = 0; i < rows.size(); ++i) {
       EXPECT_EQ(rows[i].address, expected[i].address) << i;
       EXPECT_EQ(rows[i].file, expected[i].file) << i;

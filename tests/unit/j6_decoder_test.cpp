@@ -51,20 +51,16 @@ TEST_P(Decoding, PrintsTheSourceOfTheWord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Worked, Decoding,
-    testing::Values(Case{0x02200042, "add_l @1, @2", 0},
-                    Case{0x0F240000, "abs_l v0 / complete", 1},
-                    Case{0xB02000C5, "sllcn_l @3, 5", 0},
-                    Case{0xE1200009, "load_l [#SP, v0]", 1},
-                    Case{0xECA00042, "wr_l @1, [@2]", 0},
-                    Case{0x03A00000, "add_l v0, v1", 2},
-                    Case{0xC0400101, "setrg_q #SP, @1", 0},
-                    Case{0xC8200100, "getrg_l #SP", 0}));
+    testing::Values(Case{0x02200042, "add_l @1, @2", 0}, Case{0x0F240000, "abs_l v0 / complete", 1},
+                    Case{0xB02000C5, "sllcn_l @3, 5", 0}, Case{0xE1200009, "load_l [#SP, v0]", 1},
+                    Case{0xECA00042, "wr_l @1, [@2]", 0}, Case{0x03A00000, "add_l v0, v1", 2},
+                    Case{0xC0400101, "setrg_q #SP, @1", 0}, Case{0xC8200100, "getrg_l #SP", 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, Decoding,
-    testing::Values(Case{0x0EA0003F, "abs_l [@63]", 0},        // one operand, bracketed
-                    Case{0x0F200001, "abs_l [v0]", 1},         // a bracketed value
-                    Case{0x0F20003E, "abs_l #GPR24, v0", 1},   // base register 31
+    testing::Values(Case{0x0EA0003F, "abs_l [@63]", 0},      // one operand, bracketed
+                    Case{0x0F200001, "abs_l [v0]", 1},       // a bracketed value
+                    Case{0x0F20003E, "abs_l #GPR24, v0", 1}, // base register 31
                     Case{0x03A00C81, "add_l #GPR18, v0, [v1]", 2},
                     Case{0x02A0007F, "add_l @1, [@63]", 0},
                     Case{0xC1400001, "setrg_q #PSW, [v0]", 1}, // register 0 as an operand
