@@ -62,6 +62,11 @@ cell:   .long   0
 ; CONTENTS: qx-objdump-j6: {{.*}}.contents.o: not enough data for reading from specified file: section 3 (.data): contents at 0x{{[0-9a-f]+}}, 0x4 bytes, end past the end of the file (0x{{[0-9a-f]+}} bytes)
 ; CONTENTS-NOT: {{.}}
 ;
+; RUN: python3 %S/inputs/damage.py symtab-offset %t.o %t.symtab-offset.o
+; RUN: not %qxobjdump -h %t.symtab-offset.o 2>&1 >/dev/null | FileCheck %s --check-prefix=SYMTAB_OFFSET --match-full-lines
+; SYMTAB_OFFSET: qx-objdump-j6: {{.*}}.symtab-offset.o: not enough data for reading from specified file: section 11 (.symtab): contents at 0xffffff00, 0xa0 bytes, end past the end of the file (0x{{[0-9a-f]+}} bytes)
+; SYMTAB_OFFSET-NOT: {{.}}
+;
 ; RUN: python3 %S/inputs/damage.py symtab-entry %t.o %t.symtab-entry.o
 ; RUN: not %qxobjdump -t %t.symtab-entry.o 2>&1 >/dev/null | FileCheck %s --check-prefix=SYMTAB_ENTRY --match-full-lines
 ; SYMTAB_ENTRY: qx-objdump-j6: {{.*}}.symtab-entry.o: invalid type: symbol table section 11 (.symtab): entry size 0, expected 16

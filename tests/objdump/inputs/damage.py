@@ -64,6 +64,7 @@ DAMAGES = {
     "shstrndx": lambda e: set16(e, 50, 99),
     "section-name": lambda e: e.set_field(e.section(".text"), 0, 0x7FFF),
     "contents": lambda e: e.set_field(e.section(".data"), 4, len(e.d) - 2),
+    "symtab-offset": lambda e: e.set_field(e.section(".symtab"), 4, 0xFFFFFF00),
     "symtab-entry": lambda e: e.set_field(e.section(".symtab"), 9, 0),
     "symbol-name": lambda e: set32(e, e.symbol(4), 0x7FFF),
     "symbol-section": lambda e: set16(e, e.symbol(4) + 14, 99),
