@@ -66,6 +66,10 @@ void Disassembler::run(const uint8_t* data, uint32_t size, const std::vector<Lab
   size_t label = 0, reloc = 0, line = 0;
   uint64_t pos = 0;
   while (pos < size) {
+    // Units end at labels, so none is passed over; the skip keeps `limit`
+    // past `pos` whatever the labels hold.
+    while (label < labels.size() && labels[label].offset < pos)
+      ++label;
     if (label < labels.size() && labels[label].offset == pos) {
       if (pos != 0)
         out += '\n';

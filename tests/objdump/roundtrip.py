@@ -111,8 +111,9 @@ def run(command, cwd=None, timeout=600):
                           timeout=timeout)
 
 
-def round_trip(args, obj, stem):
-    """Problems found turning `obj` back; empty when it round-trips."""
+def round_trip(args, obj, stem, totals):
+    """Problems found turning `obj` back; empty when it round-trips. Adds
+    what was compared to `totals`."""
     listing = run([args.objdump, "-d", obj])
     if listing.returncode != 0:
         return ["disassembly failed: " + listing.stderr.decode(errors="replace")]
@@ -127,6 +128,9 @@ def round_trip(args, obj, stem):
     first, second = read_elf(obj), read_elf(again)
     problems = []
     for name, (code, relocations) in first.items():
+        totals["sections"] += 1
+        totals["bytes"] += len(code)
+        totals["relocations"] += len(relocations)
         if name not in second:
             problems.append("%s: no section %s" % (again, name))
             continue
@@ -187,14 +191,17 @@ def main():
     objects.append((obj, "j6_mix"))
 
     failed = 0
+    totals = {"sections": 0, "bytes": 0, "relocations": 0}
     for obj, stem in objects:
-        problems = round_trip(args, obj, stem)
+        problems = round_trip(args, obj, stem, totals)
         for p in problems:
             print("FAIL", p)
         failed += bool(problems)
-    print("%d objects round-tripped, %d failed; %d golden sources skipped (they do not assemble)"
-          % (len(objects) - failed, failed, skipped))
-    return 1 if failed else 0
+    print("%d objects round-tripped, %d failed (%d executable sections, %d bytes, %d relocations "
+          "compared); %d golden sources skipped (they do not assemble)"
+          % (len(objects) - failed, failed, totals["sections"], totals["bytes"],
+             totals["relocations"], skipped))
+    return 1 if failed or not totals["bytes"] else 0
 
 
 if __name__ == "__main__":
