@@ -21,8 +21,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, OBJDUMP_TOOL_NAME ": %s\n", dumper.error().c_str());
     status = 1;
   }
-  out.flush();
-  std::fflush(stdout);
+  if (out.failed()) {
+    std::fputs(OBJDUMP_TOOL_NAME ": standard output: can't write into specified file\n", stderr);
+    status = 1;
+  }
   for (const std::string& warning : dumper.warnings())
     std::fprintf(stderr, OBJDUMP_TOOL_NAME ": warning: %s\n", warning.c_str());
   return status;

@@ -9,13 +9,15 @@ void Output::hexRight(uint64_t value, unsigned width) {
   appendHex(mText, value, 0);
 }
 
-void Output::padTo(size_t lineStart, size_t column) {
-  const size_t used = mText.size() - lineStart;
-  mText.append(used < column ? column - used : 1, ' ');
+void Output::flush() {
+  if (mSink && !mText.empty() && std::fwrite(mText.data(), 1, mText.size(), mSink) != mText.size())
+    mFailed = true;
+  mText.clear();
 }
 
-void Output::flush() {
-  if (mSink && !mText.empty())
-    std::fwrite(mText.data(), 1, mText.size(), mSink);
-  mText.clear();
+bool Output::failed() {
+  flush();
+  if (mSink && std::fflush(mSink) != 0)
+    mFailed = true;
+  return mFailed;
 }

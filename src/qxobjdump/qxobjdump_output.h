@@ -31,8 +31,6 @@ public:
   // Right-aligned in `width` columns, blank-padded.
   void hexRight(uint64_t value, unsigned width);
   void decimal(uint64_t value) { appendDecimal(mText, value); }
-  // Pads with blanks to `column` characters since `lineStart`; at least one.
-  void padTo(size_t lineStart, size_t column);
 
   // Hands the text to the stream once it has grown large.
   void maybeFlush() {
@@ -40,9 +38,12 @@ public:
       flush();
   }
   void flush();
+  // Whether a piece could not be written; the stream is flushed first.
+  bool failed();
 
 private:
   static constexpr size_t kFlushSize = size_t(1) << 20;
   std::FILE* mSink;
   std::string mText;
+  bool mFailed = false;
 };

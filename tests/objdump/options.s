@@ -36,3 +36,8 @@ p:      abs_l @1
 ; USAGE-NEXT: Usage: qx-objdump-j6 [options] file.o ...
 ; DEFAULT: Sections:
 ; DEFAULT-NOT: Disassembly
+;
+; Output that can't be written fails the run.
+; RUN: not %qxobjdump -d %t.o > /dev/full 2> %t.full
+; RUN: FileCheck %s --check-prefix=FULL --input-file=%t.full --match-full-lines
+; FULL: qx-objdump-j6: standard output: can't write into specified file
