@@ -19,12 +19,18 @@ if not qxas:
 if not qxobjdump:
     lit_config.fatal("run with --param qxobjdump=<path to qx-objdump-j6>")
 
+# AddressSanitizer reserves a vast address space at start: tests that run the
+# assembler within a limited one are not for such a build.
+with open(qxas, "rb") as binary:
+    if b"__asan_init" in binary.read():
+        config.available_features.add("asan")
+
 config.substitutions.append(("%qxobjdump", qxobjdump))
 config.substitutions.append(("%qxas", qxas))
 # %memlimit runs a command with about 600 MB of memory at most: an address-
 # space limit for a plain build; under AddressSanitizer, whose shadow memory
 # needs far more address space than that, a limit on its allocations.
-if lit_config.params.get("sanitized", "0") == "1":
+if "asan" in config.available_features:
     config.substitutions.append(("%memlimit", "env ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=600"))
 else:
     config.substitutions.append(("%memlimit", "prlimit --as=600000000"))

@@ -5,13 +5,83 @@
 #include "qx_helpers.h"
 
 namespace {
-constexpr uint32_t kEhdrSize = 52;
-constexpr uint32_t kShdrSize = 40;
+constexpr uint32_t kEhdrSize = OElf::kHeaderSize;
+constexpr uint32_t kShdrSize = OElf::kSectionHeaderSize;
 constexpr uint32_t kPhdrSize = 32;
 constexpr uint32_t kSymSize = 16;
-constexpr uint64_t kMaxFileSize = UINT32_MAX; // what a 32-bit offset can reach
 constexpr size_t kFillChunk = 64 * 1024;
+
+// A polynomial hash of a string modulo the prime 2^61 - 1, taken from its last
+// character to its first, so that the hashes of all tails of an entry come in
+// one pass over it.
+constexpr uint64_t kHashPrime = (uint64_t(1) << 61) - 1;
+constexpr uint64_t kHashBase = 0x1F3D5B79A3C5E7F1 % kHashPrime;
+
+uint64_t hashStep(uint64_t tail, unsigned char c) {
+  const unsigned __int128 h = static_cast<unsigned __int128>(tail) * kHashBase + c + 1;
+  const uint64_t folded = static_cast<uint64_t>(h & kHashPrime) + static_cast<uint64_t>(h >> 61);
+  return folded >= kHashPrime ? folded - kHashPrime : folded;
+}
+
+uint64_t tailHash(const std::string& name) {
+  uint64_t h = 0;
+  for (size_t i = name.size(); i-- > 0;)
+    h = hashStep(h, static_cast<unsigned char>(name[i]));
+  return h;
+}
 } // namespace
+
+bool OElf::NameIndex::find(const std::string& table, const std::string& name,
+                           Elf32_Word& at) const {
+  if (name.empty()) {
+    at = 0;
+    return true;
+  }
+  // Every occurrence of a name without a NUL, followed by its NUL, is the tail
+  // of an entry: when no tail has the name's hash, the table lacks the name.
+  if (name.find('\0') == std::string::npos) {
+    auto found = mFirst.find(tailHash(name));
+    if (found == mFirst.end())
+      return false;
+    const size_t tail = found->second;
+    if (table.compare(tail, name.size() + 1, name.c_str(), name.size() + 1) == 0) {
+      at = found->second;
+      return true;
+    }
+  }
+  // A name with a NUL inside, or one whose hash another tail has: the table
+  // itself is searched.
+  const size_t first = table.find(name.c_str(), 0, name.size() + 1);
+  if (first == std::string::npos)
+    return false;
+  at = static_cast<Elf32_Word>(first);
+  return true;
+}
+
+Elf32_Word OElf::NameIndex::add(std::string& table, const std::string& name) {
+  Elf32_Word at = 0;
+  if (find(table, name, at))
+    return at;
+  at = static_cast<Elf32_Word>(table.size());
+  table.append(name.c_str(), name.size() + 1);
+  // The tails of the new entries (more than one when the name holds a NUL);
+  // an earlier occurrence of a tail keeps its place.
+  for (size_t start = at; start < table.size();) {
+    const size_t end = table.find('\0', start);
+    uint64_t h = 0;
+    for (size_t i = end; i-- > start;) {
+      h = hashStep(h, static_cast<unsigned char>(table[i]));
+      mFirst.emplace(h, static_cast<Elf32_Word>(i));
+    }
+    start = end + 1;
+  }
+  return at;
+}
+
+uint64_t OElf::sectionNameCost(const std::string& name) const {
+  Elf32_Word at = 0;
+  return shstrtabIndex.find(shstrtab, name, at) ? 0 : name.size() + 1;
+}
 
 OElf::OElf(std::string path) : IOElfBase(std::move(path)) {}
 
@@ -46,7 +116,9 @@ IOElfBase::errc OElf::init(uint8_t ei_data, Elf32_Half e_type, Elf32_Half e_mach
   ehdr.e_shentsize = kShdrSize;
 
   shstrtab.assign(1, '\0');
+  shstrtabIndex.clear();
   ststrtab.assign(1, '\0');
+  ststrtabIndex.clear();
   shdr.assign(1, Elf32_Shdr{});
   ste.assign(1, Elf32_Sym{});
   phdr.clear();
@@ -71,7 +143,7 @@ Elf32_Half OElf::addSHEntry(const std::string& name, Elf32_Word sh_type, Elf32_W
                             Elf32_Word sh_link, Elf32_Word sh_info, Elf32_Word sh_addralign,
                             Elf32_Word sh_entsize) {
   Elf32_Shdr h;
-  h.sh_name = getStrtabIndex(shstrtab, name);
+  h.sh_name = shstrtabIndex.add(shstrtab, name);
   h.sh_type = sh_type;
   h.sh_flags = sh_flags;
   h.sh_addr = sh_addr;
@@ -94,7 +166,7 @@ Elf32_Half OElf::addSHEntry(const std::string& name, const Elf32_Shdr& header) {
 Elf32_Word OElf::addSTEntry(const std::string& name, Elf32_Addr value, Elf32_Word size,
                             unsigned char info, unsigned char other, Elf32_Half shndx) {
   Elf32_Sym s;
-  s.st_name = getStrtabIndex(ststrtab, name);
+  s.st_name = ststrtabIndex.add(ststrtab, name);
   s.st_value = value;
   s.st_size = size;
   s.st_info = info;
@@ -230,7 +302,7 @@ IOElfBase::errc OElf::addSegmentData(const Buffer& buffer, size_t index) {
 
 void OElf::set_sh_stringName(size_t i, const std::string& name) {
   if (i < shdr.size())
-    shdr[i].sh_name = getStrtabIndex(shstrtab, name);
+    shdr[i].sh_name = shstrtabIndex.add(shstrtab, name);
 }
 
 void OElf::set_st_bind(size_t i, unsigned char bind) {
@@ -245,7 +317,7 @@ void OElf::set_st_type(size_t i, unsigned char type) {
 
 void OElf::set_st_stringName(size_t i, const std::string& name) {
   if (i < ste.size())
-    ste[i].st_name = getStrtabIndex(ststrtab, name);
+    ste[i].st_name = ststrtabIndex.add(ststrtab, name);
 }
 
 IOElfBase::errc OElf::accomplish() {
@@ -305,6 +377,27 @@ IOElfBase::errc OElf::accomplish() {
   // Buffered bytes that the device refuses show up only here.
   out.flush();
   return out ? NONE_ERROR : WRITE_ERROR;
+}
+
+uint64_t OElf::accomplishedSize(uint64_t pending) const {
+  // The steps of accomplish(), counted instead of written.
+  uint64_t size = mEnd + pending;
+  size_t headers = shdr.size();
+  uint64_t names = shstrtab.size();
+  if (ste.size() > 1) {
+    size += ststrtab.size() + uint64_t(kSymSize) * ste.size();
+    headers += 2;
+    // Neither name is a tail of the other.
+    names += sectionNameCost(".strtab") + sectionNameCost(".symtab");
+  }
+  size += uint64_t(kPhdrSize) * phdr.size();
+  if (headers > 1) {
+    ++headers;
+    // Nor is ".shstrtab" a tail of either.
+    names += sectionNameCost(".shstrtab");
+    size += uint64_t(kShdrSize) * headers + names;
+  }
+  return size;
 }
 
 void OElf::close() {

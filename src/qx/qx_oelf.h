@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "qx_buffer.h"
@@ -21,6 +22,14 @@
 
 class OElf : public IOElfBase {
 public:
+  static constexpr uint32_t kHeaderSize = 52;        // e_ehsize
+  static constexpr uint32_t kSectionHeaderSize = 40; // e_shentsize
+  // The largest file whose every offset and size fits in 32 bits.
+  static constexpr uint64_t kMaxFileSize = UINT32_MAX;
+  // Indices from SHN_LORESERVE on have reserved meanings (SHN_ABS,
+  // SHN_COMMON); more headers would need the extended numbering of ELF.
+  static constexpr size_t kMaxSectionHeaders = SHN_LORESERVE;
+
   // Remembers the path; nothing is opened until init().
   explicit OElf(std::string path);
 
@@ -32,7 +41,8 @@ public:
   // Offset of `name` in the string table `table`, appending it when needed.
   // A name already present followed by its NUL, as an entry or as the tail of
   // a longer one, is shared: ".text" is found inside ".rel.text". The empty
-  // name is 0 and adds nothing.
+  // name is 0 and adds nothing. This searches the whole table; the writer's
+  // own tables give the same answers through an index.
   static Elf32_Word getStrtabIndex(std::string& table, const std::string& name);
 
   // Appends a section header, sh_name from ".shstrtab"; returns its index.
@@ -85,6 +95,10 @@ public:
   // with ".shstrtab" as its last entry, and the ELF header; returns the first
   // error met.
   errc accomplish();
+  // The size the file will have once `pending` more bytes are written at its
+  // end and accomplish() has run with the tables as they are now: what a
+  // caller checks against kMaxFileSize before it writes anything.
+  uint64_t accomplishedSize(uint64_t pending) const;
   void close();
 
   Encoding encoding() const { return mEncoding; }
@@ -163,6 +177,25 @@ private:
       table[i].*member = value;
   }
 
+  // The names of a string table, found by a hash of every tail of every
+  // entry, each kept with the offset of its first occurrence: a lookup costs
+  // the length of the name, not of the table, and gives what getStrtabIndex
+  // gives. Holds for a table that only add() has extended since clear().
+  class NameIndex {
+  public:
+    void clear() { mFirst.clear(); }
+    // The offset of `name` in `table`; false when the table lacks it.
+    bool find(const std::string& table, const std::string& name, Elf32_Word& at) const;
+    // getStrtabIndex(table, name).
+    Elf32_Word add(std::string& table, const std::string& name);
+
+  private:
+    std::unordered_map<uint64_t, Elf32_Word> mFirst; // tail hash -> offset
+  };
+
+  // Bytes `name` would add to ".shstrtab".
+  uint64_t sectionNameCost(const std::string& name) const;
+
   // Every write of the file goes through here; advances the position.
   errc write(const void* bytes, size_t n, uint64_t offset);
   errc append(Elf32_Off offset, Elf32_Word& size, const void* bytes, uint8_t value, size_t n);
@@ -172,8 +205,10 @@ private:
   std::ofstream out;
   Elf32_Ehdr ehdr{};
   std::string shstrtab;
+  NameIndex shstrtabIndex;
   std::vector<Elf32_Shdr> shdr;
   std::string ststrtab;
+  NameIndex ststrtabIndex;
   std::vector<Elf32_Sym> ste;
   std::vector<Elf32_Phdr> phdr;
   uint64_t mPos = 0; // current write position

@@ -14,9 +14,8 @@
 
 namespace {
 
-// Headers beyond this index would need the extended numbering of ELF, and
-// the indices from here on have reserved meanings (SHN_ABS, SHN_COMMON).
-constexpr size_t kMaxSectionHeaders = SHN_LORESERVE;
+// Headers beyond this index would need the extended numbering of ELF.
+constexpr size_t kMaxSectionHeaders = OElf::kMaxSectionHeaders;
 
 constexpr Elf32_Word kSymSize = sizeof(Elf32_Sym); // 16
 constexpr Elf32_Word kRelSize = sizeof(Elf32_Rel); // 8
@@ -77,6 +76,24 @@ unsigned char elfSymbolType(SymbolType type) {
     return STT_COMMON;
   default:
     return STT_NOTYPE;
+  }
+}
+
+// Gives every relocation record libdwarf wrote into `image` this target's type
+// for a field of the same width; offsets and symbol indices stay. A type
+// libdwarf is not known to write is an internal fault.
+void translateDebugRelocations(SectionImage& image, const Architecture& arch) {
+  QX_ASSERT(image.getDataSize() % kRelSize == 0, "broken debug relocation section");
+  const size_t count = image.getDataSize() / kRelSize;
+  // Each record is read and written back at the same place.
+  image.seekgp(0);
+  for (size_t i = 0; i < count; ++i) {
+    Elf32_Rel entry;
+    image >> entry;
+    const uint32_t width = DebugInfoProducer::relocationFieldWidth(ELF32_R_TYPE(entry.r_info));
+    QX_ASSERT(width != 0, "unhandled libdwarf relocation type");
+    entry.r_info = ELF32_R_INFO(ELF32_R_SYM(entry.r_info), arch.getRelocationType(width));
+    image << entry;
   }
 }
 
@@ -474,6 +491,10 @@ bool CodeGenerator::mergeDebugInformation() {
     mErrStr = producer->lastError();
     return false;
   }
+  // The relocation sections libdwarf filled carry its own type numbers.
+  for (const auto& target : targets)
+    if (target.second.keep && outFile->sh_type(static_cast<size_t>(target.first)) == SHT_REL)
+      translateDebugRelocations(*target.second.image, *mCuData->arch);
   return true;
 }
 
@@ -522,7 +543,36 @@ int CodeGenerator::dwarfSection(const char* name, int /*size*/, Dwarf_Unsigned t
 
 // Writing
 
+bool CodeGenerator::checkObjectSize() {
+  // Everything that goes behind the ELF header, as the writing steps below
+  // write it, then the tables accomplish() adds.
+  uint64_t data = 0;
+  for (const Section* section : mSecSeq) {
+    if (outFile->sh_type(sectionIndex(section)) == SHT_NOBITS)
+      continue;
+    std::shared_ptr<SectionImage> image = mCuData->secImgtab->get(section->name());
+    QX_ASSERT(image != nullptr, "null pointer");
+    data += image->getDataSize();
+  }
+  data += mStrtab.size() + uint64_t(kSymSize) * mElfSymSeq.size();
+  for (const Section* section : mRelSecSeq) {
+    std::shared_ptr<SectionImage> image =
+        mCuData->secImgtab->get(mCuData->wordMap.get(".rel" + section->strName()));
+    QX_ASSERT(image != nullptr, "null pointer");
+    data += image->getDataSize();
+  }
+  const uint64_t size = outFile->accomplishedSize(data);
+  if (size <= OElf::kMaxFileSize)
+    return true;
+  mErrStr = "object file is too large: " + std::to_string(size) + " bytes, at most " +
+            std::to_string(OElf::kMaxFileSize) + " are supported";
+  return false;
+}
+
 bool CodeGenerator::writeSectionContents() {
+  // The whole file is measured before its first contents go out.
+  if (!checkObjectSize())
+    return false;
   for (const Section* section : mSecSeq) {
     const uint16_t index = sectionIndex(section);
     outFile->set_sh_offset(index, outFile->tellp());

@@ -90,6 +90,9 @@ protected:
 
 private:
   void addSectionToOutputSectionSequence(const Section* section);
+  // The whole file must stay within what 32-bit offsets reach: measured from
+  // the images and tables, before anything of them is written.
+  bool checkObjectSize();
   bool setWriteError(IOElfBase::errc code);
 
   CompilationUnitData* const mCuData;

@@ -15,8 +15,18 @@ namespace {
 constexpr Dwarf_Unsigned kProducerFlags = 0x22010001;
 
 // libdwarf's relocation type numbers are those of this isa; the object writer
-// copies the records unchanged.
+// translates them (relocationFieldWidth).
 constexpr const char* kIsaName = "mips";
+
+// The relocation types libdwarf writes for that isa, with the width of the
+// field each patches. With 32-bit offsets and addresses every reference it
+// makes is R_MIPS_32.
+const struct {
+  uint32_t type;
+  uint32_t width;
+} kDwarfRelocationWidths[] = {
+    {2, 4}, // R_MIPS_32
+};
 constexpr const char* kDwarfVersion = "V4";
 constexpr const char* kProducerText = "Trellivax J6 assembler";
 // File-name part of a `.file` name that has none (it ends with '/').
@@ -48,6 +58,13 @@ DebugInfoProducer::~DebugInfoProducer() {
   if (dwarf_producer_finish_a(mDpDbg, &error) != DW_DLV_OK)
     std::cerr << "iternal as error: couldn't deallocate memory: " << dwarfMessage(error)
               << std::endl;
+}
+
+uint32_t DebugInfoProducer::relocationFieldWidth(uint32_t type) {
+  for (const auto& row : kDwarfRelocationWidths)
+    if (row.type == type)
+      return row.width;
+  return 0;
 }
 
 bool DebugInfoProducer::fail(std::string text) {

@@ -93,6 +93,12 @@ public:
   void resetSectionBytes();
 
   const std::string& lastError() const { return mLastError; }
+  // The width in bytes of the field that a relocation record of libdwarf's
+  // patches, by the record's type. libdwarf numbers its types after the isa
+  // it is made for, not after the object's target, so the object writer
+  // retypes every record by this width. 0 for a type libdwarf is not known
+  // to write.
+  static uint32_t relocationFieldWidth(uint32_t type);
   // Directory of the absolute primary file path with its trailing '/', and the
   // file-name part; set by init.
   const std::string& compDir() const { return mCompDir; }

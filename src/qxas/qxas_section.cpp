@@ -1,10 +1,19 @@
 #include "qxas_section.h"
 
+#include "qx_oelf.h"
 #include "qxas_message_list.h"
 #include "qxas_symbol.h"
 
 #include <algorithm>
 #include <cassert>
+
+namespace {
+
+// Section headers of every object file besides one per section: the null
+// header and those of ".strtab", ".symtab" and ".shstrtab".
+constexpr size_t kFixedSectionHeaders = 4;
+
+} // namespace
 
 // DataBlock
 
@@ -323,6 +332,8 @@ SectionPtr Sectab::add(WordPtr name, SectionType type, SectionFlag flags, uint32
   assert(isNew && "section already exists in sectab");
   (void)isNew;
   mOrder.push_back(section);
+  if (!section->isAbs() && !section->isCommon())
+    ++mObjectSections;
   return section;
 }
 
@@ -347,7 +358,29 @@ bool Sectab::form(MessageList& messageList) {
                                          " bytes, at most 4294967295 are supported");
     fits = false;
   }
-  return fits;
+  if (!fits)
+    return false;
+  // The object file holds the contents of every section that has any, behind
+  // the ELF header, and a header per section: already these must stay within
+  // what 32-bit offsets reach. Every section is below 4 GiB here, so the sum
+  // cannot wrap. Symbols and relocations come later: the code generator
+  // measures the whole file once more before it writes any of it.
+  uint64_t bytes = OElf::kHeaderSize;
+  uint64_t headers = kFixedSectionHeaders;
+  for (const SectionPtr& section : mOrder) {
+    if (section->isAbs() || section->isCommon())
+      continue;
+    ++headers;
+    if (section->type() != SectionType::stNOBITS)
+      bytes += section->size();
+  }
+  bytes += headers * OElf::kSectionHeaderSize;
+  if (bytes <= OElf::kMaxFileSize)
+    return true;
+  messageList.addError(Location(), "object file is too large: its sections and headers take " +
+                                       std::to_string(bytes) +
+                                       " bytes, at most 4294967295 are supported");
+  return false;
 }
 
 std::ostream& Sectab::print(std::ostream& out) const {
@@ -386,6 +419,18 @@ SectionPtr AddSection(Sectab& sectab, Symtab* symtab, MessageList& messageList,
     messageList.addError(location, text);
     return nullptr;
   }
+
+  // One header per section besides the fixed ones. A section with
+  // relocations needs a second one, but that is known only once the images
+  // are filled, and the code generator counts every header again. The
+  // section that passes the limit is the one reported; it and the sections
+  // after it are made all the same, so that the rest of the source assembles
+  // as written without more messages.
+  const size_t headers = kFixedSectionHeaders + sectab.objectSectionCount() + 1;
+  if (headers == OElf::kMaxSectionHeaders + 1)
+    messageList.addError(location, "too many sections: '" + name->text() + "' would make " +
+                                       std::to_string(headers) + " section headers, at most " +
+                                       std::to_string(OElf::kMaxSectionHeaders) + " are supported");
 
   SectionPtr section = sectab.add(name, type, flags, entrySize);
   symbol->setIsConstant(true);

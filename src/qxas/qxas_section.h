@@ -243,11 +243,15 @@ public:
   // Null when there is no such section.
   SectionPtr get(WordPtr name) const;
   size_t size() const { return mOrder.size(); }
+  // The sections that get a header of their own in the object file: all but
+  // the pseudo-sections.
+  size_t objectSectionCount() const { return mObjectSections; }
   // Forms every section, the pseudo-sections included.
   void form();
   // The same, then reports every section whose size reaches 4 GiB, which a
-  // 32-bit object file can't hold, as an error without a source position.
-  // False when there was such a section.
+  // 32-bit object file can't hold, as an error without a source position;
+  // when all fit, reports an object whose section contents and headers
+  // together would pass 4 GiB. False after either error.
   bool form(MessageList& messageList);
   // The section listing of the verbose log; the pseudo-sections are left out.
   std::ostream& print(std::ostream& out) const;
@@ -260,12 +264,15 @@ public:
 private:
   std::vector<SectionPtr> mOrder;                         // order of addition
   std::unordered_map<WordPtr, size_t, WordHash> mSection; // name -> position in mOrder
+  size_t mObjectSections = 0;
 };
 
 // Makes a section and, when symtab is given, its section symbol: local,
 // constant, of type section, defined as offset 0 of the section's first block
 // at `location`. When a symbol of that name is already defined, reports
-// "failed to add section symbol: ..." at `location` and makes nothing.
+// "failed to add section symbol: ..." at `location` and makes nothing. The
+// section whose header would pass the object file's limit of section headers
+// is reported at `location` and made all the same.
 // The name must not be in the table yet (callers check with get). Returns
 // the new section or null.
 SectionPtr AddSection(Sectab& sectab, Symtab* symtab, MessageList& messageList,

@@ -37,8 +37,8 @@ info_end:
 
 ; WARN: {{^}}qx-as-j6: warning: empty .debug_line section not found in source code; debug information may be incorrect{{$}}
 
-; The source's relocations stay its own (type 3, the assembler's 32-bit
-; type); only .debug_line gets libdwarf's.
+; The source's relocations stay its own; only .debug_line gets the
+; producer's. Both kinds carry the 32-bit type, 3.
 ; OBJ:      [ 4] .debug_abbrev PROGBITS 00000000 {{[0-9a-f]+}} 00000a 00 0 0 0
 ; OBJ-NEXT: [ 5] .debug_info PROGBITS 00000000 {{[0-9a-f]+}} 000015 00 0 0 0
 ; OBJ-NEXT: [ 6] .rel.debug_info REL 00000000 {{[0-9a-f]+}} 000010 08 10 5 0
@@ -51,7 +51,7 @@ info_end:
 ; OBJ-EMPTY:
 ; OBJ-NEXT: Relocation section '.rel.debug_line' at offset {{.*}} contains 1 entry:
 ; OBJ-NEXT: Offset Info Type Sym. Value Symbol's Name
-; OBJ-NEXT: 00000026 00000102 unrecognized: 2 00000000 .text
+; OBJ-NEXT: 00000026 00000103 unrecognized: 3 00000000 .text
 ; OBJ:      Hex dump of section '.debug_info':
 ; OBJ:        0x00000000 11000000 04000000 00000401 63752e63 {{.*$}}
 ; OBJ-NEXT:   0x00000010 00000000 00 {{.*$}}

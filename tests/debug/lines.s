@@ -43,18 +43,19 @@ f:
 ; SECTIONS-NEXT: [10] .symtab           SYMTAB          00000000 {{[0-9a-f]+}} 000080 10      9   7  4
 ; SECTIONS-NEXT: [11] .shstrtab         STRTAB          00000000 {{[0-9a-f]+}} {{[0-9a-f]+}} 00      0   0  1
 
-; The records are copied as libdwarf makes them, its type byte 2 included:
-; the unit's offsets into .debug_abbrev (at 6) and .debug_line (after the
-; unit header, the abbreviation code and the name "lines.s"), and the start
-; address of the line sequence against the section symbol of .text.
+; Every record is a 32-bit field, so each has this target's 32-bit type (3),
+; whatever number libdwarf gave it: the unit's offsets into .debug_abbrev
+; (at 6) and .debug_line (after the unit header, the abbreviation code and
+; the name "lines.s"), and the start address of the line sequence against
+; the section symbol of .text.
 ; RELOCS:      Relocation section '.rel.debug_info' at offset {{.*}} contains 2 entries:
 ; RELOCS-NEXT: Offset Info Type Sym. Value Symbol's Name
-; RELOCS-NEXT: 00000006 00000502 unrecognized: 2 00000000 .debug_abbrev
-; RELOCS-NEXT: 00000014 00000602 unrecognized: 2 00000000 .debug_line
+; RELOCS-NEXT: 00000006 00000503 unrecognized: 3 00000000 .debug_abbrev
+; RELOCS-NEXT: 00000014 00000603 unrecognized: 3 00000000 .debug_line
 ; RELOCS-EMPTY:
 ; RELOCS-NEXT: Relocation section '.rel.debug_line' at offset {{.*}} contains 1 entry:
 ; RELOCS-NEXT: Offset Info Type Sym. Value Symbol's Name
-; RELOCS-NEXT: 00000035 00000102 unrecognized: 2 00000000 .text
+; RELOCS-NEXT: 00000035 00000103 unrecognized: 3 00000000 .text
 ; RELOCS:      1: 00000000 0 SECTION LOCAL DEFAULT 1 .text
 ; RELOCS:      4: 00000000 0 SECTION LOCAL DEFAULT 4 .debug_info
 ; RELOCS-NEXT: 5: 00000000 0 SECTION LOCAL DEFAULT 6 .debug_abbrev

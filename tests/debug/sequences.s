@@ -35,8 +35,8 @@
 ; RAW: [ 9] .rel.debug_line REL 00000000 {{[0-9a-f]+}} 000010 08 11 8 0
 ; RAW:      Relocation section '.rel.debug_line' at offset {{.*}} contains 2 entries:
 ; RAW-NEXT: Offset Info Type Sym. Value Symbol's Name
-; RAW-NEXT: [[#%.8x,TEXT:]] 00000102 unrecognized: 2 00000000 .text
-; RAW-NEXT: [[#%.8x,COLD:]] 00000402 unrecognized: 2 00000000 .text.cold
+; RAW-NEXT: [[#%.8x,TEXT:]] 00000103 unrecognized: 3 00000000 .text
+; RAW-NEXT: [[#%.8x,COLD:]] 00000403 unrecognized: 3 00000000 .text.cold
 ; RAW-NEXT: Raw dump of debug contents of section .debug_line:
 
 ; Each sequence opens with the address its relocation fills in.

@@ -24,7 +24,7 @@ x:      .long 0
 ; CHECK-NEXT: 00000000 [[#%.6x,LDATA:]]03 unrecognized: 3 00000000 .Ldata
 ; CHECK:      Relocation section '.rel.debug_line' at offset {{.*}} contains 1 entry:
 ; CHECK-NEXT: Offset Info Type Sym. Value Symbol's Name
-; CHECK-NEXT: {{[0-9a-f]+}} [[#%.6x,LTEXT:]]02 unrecognized: 2 00000000 .Ltext
+; CHECK-NEXT: {{[0-9a-f]+}} [[#%.6x,LTEXT:]]03 unrecognized: 3 00000000 .Ltext
 ; CHECK:      Symbol table '.symtab'
 ; CHECK:      [[#%d,LDATA]]: 00000000 0 SECTION LOCAL DEFAULT {{[0-9]+}} .Ldata
 ; CHECK:      [[#%d,LTEXT]]: 00000000 0 SECTION LOCAL DEFAULT {{[0-9]+}} .Ltext

@@ -25,3 +25,11 @@
 ; RUN: not %qxas %S/inputs/fill_limit.s -o %t.o 2>&1 | FileCheck %s --check-prefix=FILL --match-full-lines --implicit-check-not=error:
 ; FILL: {{.*}}fill_limit.s:4:9: error: .fill of 4294967296 bytes is too big; the limit is 4294967295
 ; RUN: not test -e %t.o
+
+; So is an object whose section contents and headers together pass 4 GiB,
+; although each section fits; the error names the bytes the sections and
+; their headers take (52 + 2 * 0xC0000000 + 40 * 9).
+; RUN: echo old > %t.o
+; RUN: not %qxas %S/inputs/object_limit.s -o %t.o 2>&1 | FileCheck %s --check-prefix=OBJECT --match-full-lines --implicit-check-not=error:
+; OBJECT: qx-as-j6: error: object file is too large: its sections and headers take 6442451356 bytes, at most 4294967295 are supported
+; RUN: not test -e %t.o

@@ -299,6 +299,30 @@ TEST(CodeGenerator, WriteErrorOnDevice) {
   EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
+// The whole file is measured before anything is written: contents that fit,
+// but leave too little room for the symbol table, the relocations and the
+// headers behind them, are refused with the file's size, and no file stays.
+TEST(CodeGenerator, ObjectPastFourGigabytesIsRefusedBeforeWriting) {
+  ScratchDir dir;
+  TestRun run;
+  run.data->addExpression(4, run.here(*run.data));
+  run.form();
+  run.fillImages();
+  // .data as if it held 2^32 - 100 bytes; its fresh storage stays untouched.
+  std::shared_ptr<SectionImage> image = run.cu.secImgtab->get(run.data->name());
+  ASSERT_TRUE(image);
+  const size_t contents = size_t(OElf::kMaxFileSize) - 99;
+  image->reset(contents);
+  image->setDataSize(contents);
+  // Behind the ELF header (52) and .data: ".strtab" (18), four symbols (64),
+  // one relocation (8), eight section headers (320) and ".shstrtab" (54).
+  const uint64_t size = 52 + contents + 18 + 64 + 8 + 320 + 54;
+  const std::string path = dir.file("huge.o");
+  EXPECT_EQ(generate(run, path), "object file is too large: " + std::to_string(size) +
+                                     " bytes, at most 4294967295 are supported");
+  EXPECT_FALSE(exists(path));
+}
+
 // Exposes the steps of generate() to drive the libdwarf section callback
 // as the producer would.
 class SteppedGenerator : public CodeGenerator {

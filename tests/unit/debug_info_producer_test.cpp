@@ -570,6 +570,9 @@ TEST_F(DebugInfoProducerTest, OneSectionOneSequence) {
   EXPECT_EQ(relLine[0].offset, t.setAddress[0]);
   EXPECT_EQ(relLine[0].symbol, 7u);
   EXPECT_EQ(relLine[0].type, kDwarfRelocType);
+  // Every field libdwarf relocates is 4 bytes wide: the width by which the
+  // object writer gives its records the target's type.
+  EXPECT_EQ(DebugInfoProducer::relocationFieldWidth(relLine[0].type), 4u);
 
   // .debug_info refers to the abbreviations and the line program through the
   // symbols the callback gave those sections; the addends are in place.

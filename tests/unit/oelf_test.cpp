@@ -302,6 +302,44 @@ INSTANTIATE_TEST_SUITE_P(
         StrtabCase{"tail of a later entry", std::string("\0.x\0.rel.data\0", 14), "data", 9,
                    std::string("\0.x\0.rel.data\0", 14)}));
 
+// The writer finds names in its string tables through an index, one lookup
+// per name instead of a search of the whole table. Its answers must be those
+// of the search, shared tails and names with a NUL inside included, whatever
+// the order of the names; the finished ".shstrtab" is the searched table.
+TEST(OElfStrtab, TheWritersIndexAnswersAsTheSearch) {
+  std::vector<std::string> names = {".rel.foo", ".foo", "foo", "oo", ".fo", ".foo",
+                                    std::string("q\0r", 3), "r", std::string("\0r", 2),
+                                    "", ".rel.foo", "x.shstrtab"};
+  for (int i = 0; i < 2000; ++i) {
+    const std::string n = std::to_string(i);
+    if (i % 3 == 0)
+      names.push_back(".rel.s" + n);
+    names.push_back(".s" + n);
+    if (i % 5 == 0)
+      names.push_back("s" + std::to_string(i / 2));
+  }
+  // Tails that many entries share: the first occurrence is the answer.
+  for (int i = 0; i < 100; ++i)
+    names.push_back(std::to_string(i));
+  ScratchDir dir;
+  const std::string path = dir.file("names.o");
+  OElf w(path);
+  ASSERT_EQ(w.init(1, ET_REL, kJ6Machine, 0, 0), IOElfBase::NONE_ERROR);
+  std::string searched(1, '\0');
+  for (size_t i = 0; i < names.size(); ++i) {
+    const Elf32_Word expected = OElf::getStrtabIndex(searched, names[i]);
+    const Elf32_Half header = w.addSHEntry(names[i], SHT_PROGBITS, 0, 0, 0, 0, 0, 0, 1, 0);
+    ASSERT_EQ(w.sh_name(header), expected) << i;
+    const Elf32_Word symbol = w.addSTEntry(names[i], 0, 0, STB_LOCAL, STT_NOTYPE, 0, header);
+    ASSERT_EQ(w.st_name(symbol), expected) << i;
+  }
+  ASSERT_EQ(w.accomplish(), IOElfBase::NONE_ERROR);
+  w.close();
+  for (const char* table : {".strtab", ".symtab", ".shstrtab"})
+    OElf::getStrtabIndex(searched, table);
+  EXPECT_EQ(ParsedElf(readFile(path), eLITTLE_ENDIAN).shstrtab, searched);
+}
+
 TEST(OElfAccessors, IndexesBeyondTheTables) {
   ScratchDir dir;
   OElf w(dir.file("acc.o"));
@@ -416,6 +454,49 @@ TEST(OElfErrors, DataPastFourGigabytesIsRefused) {
   EXPECT_EQ(w.sh_size(s), 0x0Cu); // unchanged after the failed write
   w.close();
   EXPECT_TRUE(readFile(path).empty());
+}
+
+// What the finished file will measure, foretold from the tables before the
+// contents are written: the check that keeps a file within 32-bit offsets
+// before anything goes to disk. Names already in ".shstrtab", also as the
+// tail of a longer one, add nothing.
+TEST(OElfFile, AccomplishedSizeForetellsTheFile) {
+  const struct {
+    const char* what;
+    void (*tables)(OElf&);
+  } cases[] = {
+      {"only the null header", [](OElf&) {}},
+      {"sections",
+       [](OElf& w) {
+         w.addSHEntry(".text", SHT_PROGBITS, 0, 0, 0, 0, 0, 0, 1, 0);
+         w.addSHEntry(".rel.text", SHT_REL, 0, 0, 0, 0, 0, 0, 0, 8);
+       }},
+      {"table names as tails",
+       [](OElf& w) {
+         w.addSHEntry(".x.shstrtab", SHT_PROGBITS, 0, 0, 0, 0, 0, 0, 1, 0);
+         w.addSTEntry("a", 0, 0, STB_LOCAL, STT_NOTYPE, 0, 1);
+       }},
+      {"own symbols and program headers",
+       [](OElf& w) {
+         w.addSHEntry(".text", SHT_PROGBITS, 0, 0, 0, 0, 0, 0, 1, 0);
+         w.addSTEntry("start", 0, 0, STB_LOCAL, STT_FUNC, 0, 1);
+         w.addSTEntry("main", 4, 0, STB_GLOBAL, STT_FUNC, 0, 1);
+         w.addPHEntry(PT_LOAD, 52, 0, 0, 0, 0, PF_R, 4);
+       }},
+  };
+  ScratchDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.file("sized.o");
+    OElf w(path);
+    ASSERT_EQ(w.init(1, ET_REL, kJ6Machine, 0, 0), IOElfBase::NONE_ERROR);
+    c.tables(w);
+    const uint64_t foretold = w.accomplishedSize(100);
+    ASSERT_EQ(w.addRawData(static_cast<uint8_t>(0x5A), 100, w.tellp()), IOElfBase::NONE_ERROR);
+    ASSERT_EQ(w.accomplish(), IOElfBase::NONE_ERROR);
+    w.close();
+    EXPECT_EQ(readFile(path).size(), foretold);
+  }
 }
 
 TEST(OElfErrors, Texts) {

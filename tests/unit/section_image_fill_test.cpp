@@ -309,10 +309,16 @@ TEST(DataImage, RelocationTypeByWidth) {
 
 TEST(SectionForming, SizeOf4GiBIsRefused) {
   {
+    // 2^32 - 1 bytes is a size a section may have; only no object file can
+    // hold it behind the ELF header with the section headers, which is said
+    // of the object, not of the section.
     TestRun run;
     run.data->addFiller(UINT32_MAX, 1, nullptr);
-    EXPECT_TRUE(run.cu.sectab->form(run.cu.messageList));
-    EXPECT_EQ(run.cu.messageList.errorCount(), 0);
+    EXPECT_FALSE(run.cu.sectab->form(run.cu.messageList));
+    std::ostringstream out;
+    run.cu.messageList.print(out);
+    EXPECT_EQ(out.str(), "qx-as-j6: error: object file is too large: its sections and headers "
+                         "take 4294967627 bytes, at most 4294967295 are supported\n");
   }
   TestRun run;
   SectionPtr big = run.section(".big", SectionType::stPROGBITS, sfA | sfW);

@@ -135,6 +135,43 @@ TEST_F(Forming, SectabFormsEverySection) {
   EXPECT_EQ(abs->size(), 0u);
 }
 
+// The object file holds the ELF header, the contents of every section that
+// has any, and a header per section besides the null one and those of
+// ".strtab", ".symtab" and ".shstrtab": when these alone pass 4 GiB, forming
+// says so, although each section fits. Uninitialised contents take no room.
+// Here: 52 + 40 * (4 + 3) = 332 bytes besides the contents of .text and .data.
+TEST(ObjectSize, ContentsAndHeadersMustStayWithinFourGigabytes) {
+  registerFile("sizes.s"); // and file 0, the tool, which the messages name
+  struct Table : ModelFixture {
+    Table(uint32_t dataBytes) {
+      SectionPtr bss = sectab.add(words.get(".bss"), SectionType::stNOBITS, sfA | sfW, 0);
+      bss->addFiller(0xC0000000u, 1, nullptr);
+      text->addFiller(0x80000000u, 1, nullptr);
+      data->addFiller(dataBytes, 1, nullptr);
+    }
+    using ModelFixture::sectab;
+  };
+  const struct {
+    const char* what;
+    uint32_t dataBytes;
+    const char* expected;
+  } cases[] = {
+      {"just fits", 4294967295u - 332 - 0x80000000u, ""},
+      {"one byte more", 4294967296u - 332 - 0x80000000u,
+       "qx-as-j6: error: object file is too large: its sections and headers take 4294967296 "
+       "bytes, at most 4294967295 are supported\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Table table(c.dataBytes);
+    MessageList messages;
+    EXPECT_EQ(table.sectab.form(messages), *c.expected == '\0');
+    std::ostringstream out;
+    messages.print(out);
+    EXPECT_EQ(out.str(), c.expected);
+  }
+}
+
 // An item holds at most so much (2^32 - 1 values or bytes; 24 here): a
 // block starts a new item before the last one would hold more, and cuts a
 // string or a run of bytes longer than an item holds, losing nothing and
