@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the assembler and its tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test:
-# the unit tests and the golden suite (sanitized), the golden suite again
-# against the Release build (as it is, with its threaded paths forced on,
-# and with --threads=1), and a bounded fuzz run. Each stage's output
+# the unit tests, the golden suite and the object dumper's round trip
+# (sanitized), the golden suite again against the Release build (as it is,
+# with its threaded paths forced on, and with --threads=1), and a bounded
+# fuzz run. Each stage's output
 # goes to a log under build/logs/, shown when the stage fails; the script
 # ends with one summary line and exits nonzero when any stage failed.
 set -euo pipefail
@@ -16,7 +17,7 @@ cmake --build build/test -j"$jobs"
 # small objects come from the assembler's pool, which the sanitized build
 # leaves out so that AddressSanitizer sees every object.
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQX_TESTS=OFF >/dev/null
-cmake --build build/release -j"$jobs" --target qx-as-j6
+cmake --build build/release -j"$jobs" --target qx-as-j6 qx-objdump-j6
 
 logs="$PWD/build/logs"
 mkdir -p "$logs"
@@ -38,23 +39,26 @@ set +e
 (cd build/test && ctest --output-on-failure -j"$jobs") >"$logs/unit.log" 2>&1
 unit_status=$?
 python3 /usr/lib/llvm-14/build/utils/lit/lit.py -sv \
-  --param qxas="$PWD/build/release/qx-as-j6" --param exec_root="$PWD/build/release/golden" \
-  tests >"$logs/golden-release.log" 2>&1
+  --param qxas="$PWD/build/release/qx-as-j6" --param qxobjdump="$PWD/build/release/qx-objdump-j6" \
+  --param exec_root="$PWD/build/release/golden" tests >"$logs/golden-release.log" 2>&1
 golden_status=$?
 # Twice more on Release: with every threaded path forced on for the smallest
 # input (lexing ahead in chunks of a byte, operands one at a time, images a
 # block a part, on several threads), and with no thread besides the main one.
 python3 /usr/lib/llvm-14/build/utils/lit/lit.py -sv \
-  --param qxas="$PWD/build/release/qx-as-j6" --param qxas_args=--tune=forced \
+  --param qxas="$PWD/build/release/qx-as-j6" --param qxobjdump="$PWD/build/release/qx-objdump-j6" \
+  --param qxas_args=--tune=forced \
   --param exec_root="$PWD/build/release/golden-forced" tests >"$logs/golden-forced.log" 2>&1
 forced_status=$?
 python3 /usr/lib/llvm-14/build/utils/lit/lit.py -sv \
-  --param qxas="$PWD/build/release/qx-as-j6" --param qxas_args=--threads=1 \
+  --param qxas="$PWD/build/release/qx-as-j6" --param qxobjdump="$PWD/build/release/qx-objdump-j6" \
+  --param qxas_args=--threads=1 \
   --param exec_root="$PWD/build/release/golden-threads1" tests >"$logs/golden-threads1.log" 2>&1
 threads1_status=$?
-# A bounded fuzz run of the whole assembler (clang, libFuzzer, ASan+UBSan);
-# a crash, hang or sanitizer report fails it. The seed is fixed so that a
-# failure here can be replayed; see fuzz/README.md.
+# A bounded fuzz run of the whole assembler and of the object dumper
+# (clang, libFuzzer, ASan+UBSan); a crash, hang or sanitizer report fails
+# it. The seed is fixed so that a failure here can be replayed; see
+# fuzz/README.md.
 FUZZ_SEED=1 fuzz/run.sh 60 >"$logs/fuzz.log" 2>&1
 fuzz_status=$?
 set -e

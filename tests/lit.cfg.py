@@ -12,9 +12,12 @@ config.test_source_root = os.path.dirname(__file__)
 config.test_exec_root = lit_config.params.get("exec_root", os.path.join(config.test_source_root, "Output"))
 
 qxas = lit_config.params.get("qxas")
+qxobjdump = lit_config.params.get("qxobjdump")
 filecheck = lit_config.params.get("filecheck", "FileCheck-14")
 if not qxas:
     lit_config.fatal("run with --param qxas=<path to qx-as-j6>")
+if not qxobjdump:
+    lit_config.fatal("run with --param qxobjdump=<path to qx-objdump-j6>")
 
 # AddressSanitizer reserves a vast address space at start: tests that run the
 # assembler within a limited one are not for such a build.
@@ -22,6 +25,7 @@ with open(qxas, "rb") as binary:
     if b"__asan_init" in binary.read():
         config.available_features.add("asan")
 
+config.substitutions.append(("%qxobjdump", qxobjdump))
 # qxas_args: options put before every other on each %qxas command line, so
 # that the whole suite can run with the threaded paths forced on
 # (--tune=forced) or with no thread at all (--threads=1). %qxas_bin is the

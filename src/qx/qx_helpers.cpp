@@ -36,18 +36,62 @@ Encoding getQXEncoding(unsigned code) {
 }
 
 namespace {
-// Indexed by the relocation type number.
-const char* const kRelTypeNames[] = {
-    "R_TRELLIVAX_NONE",   "R_TRELLIVAX_8",     "R_TRELLIVAX_16",
-    "R_TRELLIVAX_32",     "R_TRELLIVAX_64",    "R_TRELLIVAX_PC8",
-    "R_TRELLIVAX_PC16",   "R_TRELLIVAX_PC32",  "R_TRELLIVAX_PC64",
-    "R_TRELLIVAX_PLT_32", "R_TRELLIVAX_SIZE_32",
+// Indexed by the relocation type number: the name and the bytes of the
+// field the relocation patches.
+const struct {
+  const char* name;
+  unsigned width;
+} kRelTypes[] = {
+    {"R_TRELLIVAX_NONE", 0},   {"R_TRELLIVAX_8", 1},       {"R_TRELLIVAX_16", 2},
+    {"R_TRELLIVAX_32", 4},     {"R_TRELLIVAX_64", 8},      {"R_TRELLIVAX_PC8", 1},
+    {"R_TRELLIVAX_PC16", 2},   {"R_TRELLIVAX_PC32", 4},    {"R_TRELLIVAX_PC64", 8},
+    {"R_TRELLIVAX_PLT_32", 4}, {"R_TRELLIVAX_SIZE_32", 4},
 };
 } // namespace
 
+const char* relTypeName(unsigned type) {
+  return type < std::size(kRelTypes) ? kRelTypes[type].name : nullptr;
+}
+
 std::string relTypeAsString(unsigned type) {
-  if (type < std::size(kRelTypeNames))
-    return kRelTypeNames[type];
+  if (const char* name = relTypeName(type))
+    return name;
   assert(false && "unhadled relocation type");
   return "UNKNOWN RELOCATION";
+}
+
+unsigned relTypeFieldWidth(unsigned type) {
+  return type < std::size(kRelTypes) ? kRelTypes[type].width : 0;
+}
+
+// Both fill a small buffer from its end and append it in one piece: the
+// disassembler calls them a few times a line.
+void appendDecimal(std::string& out, uint64_t value) {
+  char digits[20];
+  char* begin = digits + sizeof digits;
+  do {
+    *--begin = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value);
+  out.append(begin, digits + sizeof digits);
+}
+
+void appendHex(std::string& out, uint64_t value, unsigned width) {
+  static const char kDigits[] = "0123456789abcdef";
+  char digits[32];
+  char* const end = digits + sizeof digits;
+  char* begin = end;
+  do {
+    *--begin = kDigits[value & 0xF];
+    value >>= 4;
+  } while (value);
+  while (begin > digits && static_cast<unsigned>(end - begin) < width)
+    *--begin = '0';
+  out.append(begin, end);
+}
+
+std::string hexText(uint64_t value) {
+  std::string text = "0x";
+  appendHex(text, value);
+  return text;
 }

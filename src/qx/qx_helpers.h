@@ -31,6 +31,19 @@ Encoding getQXEncoding(unsigned code);
 // ("R_TRELLIVAX_32" for 3). An unknown number is a fault in debug builds and
 // gives "UNKNOWN RELOCATION" otherwise.
 std::string relTypeAsString(unsigned type);
+// The same name from the table, or null for a number this format does not
+// define.
+const char* relTypeName(unsigned type);
+// Bytes of the field a relocation of `type` patches (0 for R_TRELLIVAX_NONE);
+// 0 for a number this format does not define.
+unsigned relTypeFieldWidth(unsigned type);
+
+// Appends `value` in decimal, or in lower-case hexadecimal digits without a
+// prefix, zero-padded to `width` digits (more when needed).
+void appendDecimal(std::string& out, uint64_t value);
+void appendHex(std::string& out, uint64_t value, unsigned width = 0);
+// "0x" and the hexadecimal digits, for messages.
+std::string hexText(uint64_t value);
 
 // True for 0 and for every power of two. Range limits (an alignment must fit
 // in 32 bits) are the caller's business.

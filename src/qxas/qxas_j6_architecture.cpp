@@ -150,8 +150,12 @@ void J6Architecture::initCommandTable() {
       if (end == std::string::npos)
         end = suffixes.size();
       const std::string suffix = suffixes.substr(begin, end - begin);
-      addCommand(base + suffix, row.tag,
-                 CommandAttributes(row.code, suffixType(suffix), row.result));
+      const std::string mnemonic = base + suffix;
+      const J6CommandType type = suffixType(suffix);
+      addCommand(mnemonic, row.tag, CommandAttributes(row.code, type, row.result));
+      const Command*& slot = mByEncoding[row.code * J6CommandWord::kTypeCount + type];
+      if (!slot)
+        slot = static_cast<const Command*>(getInstruction(mWordMap->get(mnemonic)));
       begin = end + 1;
     }
   }
@@ -165,19 +169,7 @@ void J6Architecture::initRegisterTable() {
     addRegister("GPR" + std::to_string(number - named), number);
 }
 
-namespace {
-
-// Fields of a command word.
-constexpr unsigned kCodeShift = 25;
-constexpr unsigned kFormatShift = 23;
-constexpr unsigned kTypeShift = 19;
-constexpr uint32_t kParagraphEnd = uint32_t(1) << 18;
-constexpr unsigned kF1Shift = 6;
-
-// What an operand field holds, for the argument format.
-enum FieldKind { fkNONE, fkSWITCHBOARD_OR_REGISTER, fkDM_SWITCHBOARD, fkVALUE };
-
-FieldKind fieldKind(int8_t view) {
+J6CommandWord::FieldKind J6CommandWord::fieldKind(int8_t view) {
   switch (view) {
   case cavDIRECT_SWITCHBOARD:
   case cavREGISTER:
@@ -194,8 +186,7 @@ FieldKind fieldKind(int8_t view) {
   }
 }
 
-// The argument format (bits 24 and 23) from what F1 and F2 hold.
-uint32_t argumentFormat(FieldKind f1, FieldKind f2) {
+uint32_t J6CommandWord::argumentFormat(FieldKind f1, FieldKind f2) {
   if (f1 == fkSWITCHBOARD_OR_REGISTER) {
     if (f2 == fkSWITCHBOARD_OR_REGISTER)
       return 0;
@@ -207,6 +198,20 @@ uint32_t argumentFormat(FieldKind f1, FieldKind f2) {
   QX_ASSERT(f2 != fkDM_SWITCHBOARD, "j6 arch parser error: command argument (F2)");
   return 3;
 }
+
+uint32_t J6CommandWord::make(const Command& command, const FieldKind kinds[2],
+                             const uint32_t fields[2], bool paragraphEnd) {
+  uint32_t word = (command.code() << kCodeShift) | (command.type() << kTypeShift) |
+                  (fields[0] << kF1Shift) | fields[1];
+  const Instruction::Tag tag = command.tag();
+  if (tag != Instruction::CMD_GETRG && tag != Instruction::CMD_ARG_AND_IMM)
+    word |= argumentFormat(kinds[0], kinds[1]) << kFormatShift;
+  if (paragraphEnd)
+    word |= kParagraphEnd;
+  return word;
+}
+
+namespace {
 
 // A value operand's field: bit 0 says bracketed, bits 1-5 the base register.
 uint32_t valueField(const J6ArchCommandVArgument& value) {
@@ -241,11 +246,10 @@ void J6Architecture::fillTextBlocks(Section* sec, BlockRange blocks, SectionImag
         QX_ASSERT(instruction && instruction->kind() == Instruction::ikCOMMAND,
                   "unknown j6 command");
         const Command* command = static_cast<const Command*>(instruction);
-        const Instruction::Tag tag = command->tag();
-        const bool immediateForm = tag == Instruction::CMD_ARG_AND_IMM;
+        const bool immediateForm = command->tag() == Instruction::CMD_ARG_AND_IMM;
 
-        uint32_t word = (command->code() << kCodeShift) | (command->type() << kTypeShift);
-        FieldKind kinds[2] = {fkNONE, fkNONE};
+        using FieldKind = J6CommandWord::FieldKind;
+        FieldKind kinds[2] = {J6CommandWord::fkNONE, J6CommandWord::fkNONE};
         uint32_t fields[2] = {0, 0};
         const J6ArchCommandVArgument* values[2] = {nullptr, nullptr};
         int placed = 0;
@@ -270,7 +274,8 @@ void J6Architecture::fillTextBlocks(Section* sec, BlockRange blocks, SectionImag
             if (immediateForm) {
               QX_ASSERT(placed == 1 && view == cavDIRECT_EXP,
                         "invalid paragraph command argument: immediate");
-              fields[placed] = static_cast<uint32_t>(AdjustValue(value->expr(), 4, symtab)) & 0x3F;
+              fields[placed] = static_cast<uint32_t>(AdjustValue(value->expr(), 4, symtab)) &
+                               J6CommandWord::kFieldMask;
             } else {
               fields[placed] = valueField(*value);
               values[placed] = value;
@@ -282,20 +287,16 @@ void J6Architecture::fillTextBlocks(Section* sec, BlockRange blocks, SectionImag
             QX_ASSERT(false, "invalid paragraph command argument");
             break;
           }
-          kinds[placed] = fieldKind(view);
+          kinds[placed] = J6CommandWord::fieldKind(view);
           ++placed;
         }
-        word |= (fields[0] << kF1Shift) | fields[1];
-        if (tag != Instruction::CMD_GETRG && !immediateForm)
-          word |= argumentFormat(kinds[0], kinds[1]) << kFormatShift;
 
         auto next = std::next(it);
-        if (next != commands.end() && (*next)->name() == complete) {
-          word |= kParagraphEnd;
+        const bool paragraphEnd = next != commands.end() && (*next)->name() == complete;
+        if (paragraphEnd)
           it = next;
-        }
 
-        *secImg << word;
+        *secImg << J6CommandWord::make(*command, kinds, fields, paragraphEnd);
         for (const J6ArchCommandVArgument* value : values) {
           if (!value)
             continue;

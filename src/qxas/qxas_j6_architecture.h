@@ -5,6 +5,7 @@
 
 #include "qxas_architecture.h"
 
+#include <array>
 #include <cstdint>
 
 // Operand type of a command, selected by the mnemonic's suffix; bits 19..22
@@ -102,6 +103,36 @@ enum J6CommandCode : uint32_t {
   ccDMOD = 127,
 };
 
+class Command;
+
+// The fields of a command word, shared by the encoder and the decoder:
+// operation code in bits 25..31, argument format in 23..24, operand type in
+// 19..22, the paragraph end in bit 18, bits 12..17 always 0, the operand
+// fields F1 in 6..11 and F2 in 0..5.
+struct J6CommandWord {
+  static constexpr unsigned kCodeShift = 25;
+  static constexpr unsigned kFormatShift = 23;
+  static constexpr unsigned kTypeShift = 19;
+  static constexpr uint32_t kParagraphEnd = uint32_t(1) << 18;
+  static constexpr uint32_t kUnusedBits = uint32_t(0x3F) << 12;
+  static constexpr unsigned kF1Shift = 6;
+  static constexpr uint32_t kFieldMask = 0x3F;
+  static constexpr uint32_t kCodeCount = 128;
+  static constexpr uint32_t kTypeCount = 16;
+
+  // What an operand field holds, for the argument format.
+  enum FieldKind { fkNONE, fkSWITCHBOARD_OR_REGISTER, fkDM_SWITCHBOARD, fkVALUE };
+  // The kind of an argument written in `view` (a J6CommandArgumentView).
+  static FieldKind fieldKind(int8_t view);
+  // The argument format from what F1 and F2 hold. A bracketed switchboard
+  // reference as F1, or as F2 after a value, is an internal fault.
+  static uint32_t argumentFormat(FieldKind f1, FieldKind f2);
+  // The whole word of `command` with these fields; the format bits stay 0
+  // for the register read and the immediate forms.
+  static uint32_t make(const Command& command, const FieldKind kinds[2], const uint32_t fields[2],
+                       bool paragraphEnd);
+};
+
 class J6Architecture : public Architecture {
 public:
   // Sets the J6 identity and fills every table.
@@ -111,6 +142,15 @@ public:
   // How many of the most recent command results a switchboard reference
   // reaches: the largest allowed distance.
   uint32_t getSwitchboardSpace() const { return mSwitchboardSpace; }
+
+  // The command whose word carries this operation code and operand type, or
+  // null. Where two mnemonics share both (mod_q and swr_q), the first of the
+  // command table.
+  const Command* commandFor(uint32_t code, uint32_t type) const {
+    return code < J6CommandWord::kCodeCount && type < J6CommandWord::kTypeCount
+               ? mByEncoding[code * J6CommandWord::kTypeCount + type]
+               : nullptr;
+  }
 
 protected:
   void initCommandTable() override;
@@ -123,6 +163,8 @@ public:
 
 private:
   uint32_t mSwitchboardSpace;
+  // The command table indexed by code and type, for commandFor().
+  std::array<const Command*, J6CommandWord::kCodeCount * J6CommandWord::kTypeCount> mByEncoding{};
   // The word that ends a paragraph, looked up once: images are filled on
   // several threads, and a look-up may publish a word.
   WordPtr mComplete = nullptr;

@@ -27,7 +27,8 @@
 ; Colours: the position and text bold, the kind in its colour, the caret
 ; green.
 ; RUN: not %qxas --diagnostics=color %s -o %t.o 2> %t.color
-; RUN: od -c %t.color | FileCheck %s --check-prefix=COLOR
+; The bytes on one line, so that no sequence is split wherever the paths end.
+; RUN: od -An -c -w65536 %t.color | FileCheck %s --check-prefix=COLOR
 ; COLOR: 033   [   1   m
 ; COLOR: 033   [   1   ;   3   1   m   e   r   r   o   r   :
 
