@@ -68,10 +68,41 @@ const Switch kSwitches[] = {
 
 } // namespace
 
+// Caps given as NAME=N, for measuring how many threads a stage needs.
+struct Cap {
+  const char* name;
+  const char* what;
+  unsigned Tuning::*field;
+};
+
+const Cap kCaps[] = {
+    {"ahead-workers", "workers lexing ahead", &Tuning::aheadWorkers},
+    {"calc-threads", "threads calculating operands", &Tuning::calcThreads},
+    {"fill-threads", "threads filling section images", &Tuning::fillThreads},
+    {"table-threads", "threads writing the symbol table and relocations", &Tuning::tableThreads},
+};
+
 bool Tuning::apply(const std::string& word) {
   for (const Switch& s : kSwitches)
     if (word == s.word) {
       s.apply(*this);
+      return true;
+    }
+  const size_t eq = word.find('=');
+  if (eq == std::string::npos)
+    return false;
+  for (const Cap& cap : kCaps)
+    if (word.compare(0, eq, cap.name) == 0 && std::char_traits<char>::length(cap.name) == eq) {
+      unsigned long value = 0;
+      const char* p = word.c_str() + eq + 1;
+      if (*p == '\0')
+        return false;
+      for (; *p >= '0' && *p <= '9'; ++p)
+        if ((value = value * 10 + static_cast<unsigned long>(*p - '0')) > 1024)
+          return false;
+      if (*p != '\0')
+        return false;
+      this->*cap.field = static_cast<unsigned>(value);
       return true;
     }
   return false;
@@ -82,5 +113,7 @@ std::string Tuning::describe() {
   for (const Switch& s : kSwitches)
     if (s.what)
       text += std::string("off: --tune=") + s.word + ": " + s.what + "\n";
+  for (const Cap& cap : kCaps)
+    text += std::string("cap: --tune=") + cap.name + "=N: at most N " + cap.what + "\n";
   return text;
 }

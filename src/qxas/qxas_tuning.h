@@ -85,10 +85,10 @@ struct Tuning {
   // Whether the pool may start its thread.
   bool poolThread() const { return poolFeeder && runThreads() > 1; }
 
-  // Applies one word of --tune (see qxas_tuning.cpp); false for a word it
-  // does not know.
+  // Applies one word of --tune (see qxas_tuning.cpp): a switch, or a cap
+  // NAME=N on the threads of one stage; false for a word it does not know.
   bool apply(const std::string& word);
-  // The words of --tune that switch one piece off, with what each switches
-  // off, one a line: "off: --tune=WORD: what" (read by bench/run.py).
+  // The words of --tune, one a line: "off: --tune=WORD: what it switches
+  // off" (read by bench/run.py), then "cap: --tune=NAME=N: what it caps".
   static std::string describe();
 };

@@ -53,4 +53,18 @@ TEST(Tuning, ForcedTurnsEveryThreadedPathOnUnlessThreadsSaySo) {
   EXPECT_FALSE(unknown.apply(""));
 }
 
+TEST(Tuning, CapsTakeACountAndNothingElse) {
+  Tuning tuning;
+  ASSERT_TRUE(tuning.apply("calc-threads=4"));
+  EXPECT_EQ(tuning.calcThreads, 4u);
+  ASSERT_TRUE(tuning.apply("ahead-workers=0"));
+  tuning.threads = 8;
+  EXPECT_EQ(tuning.aheadWorkerCount(), 0u);
+  for (const char* bad : {"calc-threads=", "calc-threads=x", "calc-threads=4x", "calc=4",
+                          "calc-threads-more=4", "fill-threads=2000"})
+    EXPECT_FALSE(tuning.apply(bad)) << bad;
+  EXPECT_EQ(tuning.calcThreads, 4u);
+  EXPECT_EQ(tuning.fillThreads, Tuning().fillThreads);
+}
+
 } // namespace
