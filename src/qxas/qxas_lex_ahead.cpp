@@ -48,9 +48,7 @@ LexAhead::LexAhead(WordMap& wordMap, std::vector<WordPtr> syncWords, unsigned wo
       chunkBytes_(std::max<size_t>(chunkBytes, 1)),
       slots_(std::max(workers, 1u) * kSlotsPerWorker) {
   for (unsigned i = 0; i < std::max(workers, 1u); ++i) {
-    auto lexer = std::make_unique<Lexer>(wordMap_, unused_);
-    lexer->chunkMode_ = true;
-    lexers_.push_back(std::move(lexer));
+    lexers_.push_back(Lexer::forChunks(wordMap_, unused_));
   }
 }
 
@@ -196,7 +194,7 @@ void LexAhead::work(size_t worker) {
     } catch (...) {
       // The lexer at the parser reads the chunk itself, and meets the
       // failure there if it is one (a shortage of memory, say).
-      lexer.deferred_ = nullptr;
+      lexer.endChunk();
       chunk.records.clear();
       chunk.messages.clear();
       chunk.end = LexChunk::eERROR;
@@ -213,41 +211,9 @@ void LexAhead::work(size_t worker) {
 void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_t generation) {
   // The chunk is the lexer's only source, as a file of its own that starts
   // at line 1: positions are made relative below, and the file is the
-  // parser's lexer's to fill in.
-  while (!lexer.srcStack_.empty())
-    lexer.popSource();
-  auto source = std::make_unique<Source>(Location(1, 0, 1, 0), ' ', false);
-  source->setText(std::move(text));
-  lexer.pushSource(std::move(source));
-  lexer.isLastNewLineReturned_ = false;
-  lexer.dirtyEnd_ = false;
-  lexer.deferred_ = &chunk.messages;
-
-  // Where the reader stands: between two tokens, this is where the lexer at
-  // the parser would go on. Taken before every token as the reader's own
-  // fields (the chunk is one block), and made a place only when needed.
-  struct Mark {
-    const char* next;
-    int look;
-    uint32_t line, col;
-  };
-  auto mark = [&lexer]() {
-    const Source& s = *lexer.cs;
-    return Mark{s.next_, s.look, s.location.line, s.location.col};
-  };
-  auto placeOf = [&lexer](const Mark& m) {
-    const Source& s = *lexer.cs;
-    LexPlace place;
-    place.line = m.line - 1;
-    place.col = m.col;
-    if (m.look == Reader::END_OF_FILE)
-      place.offset = s.offsetOf(s.end_);
-    else if (m.look >= -128 && m.next != s.begin_)
-      place.offset = s.offsetOf(m.next - 1); // the current character's byte
-    else
-      place.col = 1; // the blank before the first byte
-    return place;
-  };
+  // parser's lexer's to fill in. Where the reader stands between two tokens
+  // is where the lexer at the parser would go on.
+  lexer.startChunk(std::move(text), &chunk.messages);
   auto dirty = [&chunk](size_t messages, const LexPlace& place) {
     chunk.messages.resize(messages);
     chunk.end = LexChunk::eDIRTY;
@@ -256,30 +222,30 @@ void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_
 
   size_t untilCancelCheck = kCancelCheck;
   for (;;) {
-    const Mark before = mark();
+    const Lexer::ChunkMark before = lexer.chunkMark();
     const size_t messages = chunk.messages.size();
-    TokenPtr token = lexer.scanDirect();
+    TokenPtr token = lexer.scanChunk();
     const bool reported = chunk.messages.size() != messages;
     const int tag = token->tag();
     if (tag == Token::TAG_EOD) {
       // The chunk's end: clean unless a comment ran into it (or anything
       // was reported on the way, which the lexer at the parser should do).
-      if (lexer.dirtyEnd_ || reported) {
-        dirty(messages, placeOf(before));
+      if (lexer.chunkEndIsDirty() || reported) {
+        dirty(messages, lexer.chunkPlace(before));
       } else {
         chunk.end = LexChunk::eCLEAN;
-        chunk.place = placeOf(mark());
+        chunk.place = lexer.chunkPlace(lexer.chunkMark());
       }
       break;
     }
-    if (lexer.cs->look == Reader::END_OF_FILE && tag != '\n') {
+    if (lexer.chunkEnded() && tag != '\n') {
       // The token took the chunk's last newline: a string or a quoted
       // newline may go on in the next chunk.
-      dirty(messages, placeOf(before));
+      dirty(messages, lexer.chunkPlace(before));
       break;
     }
     if (tag == Token::TAG_STRING && token->toStringToken()->str().size() > UINT32_MAX) {
-      dirty(messages, placeOf(before));
+      dirty(messages, lexer.chunkPlace(before));
       break;
     }
     // Written in place, field by field: a record put together on the stack
@@ -308,7 +274,7 @@ void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_
         chunk.messages[i].token = index;
     if (tag == Token::TAG_ID && isSyncWord(record.word)) {
       chunk.end = LexChunk::eSYNC;
-      chunk.place = placeOf(mark());
+      chunk.place = lexer.chunkPlace(lexer.chunkMark());
       break;
     }
     if (--untilCancelCheck == 0) {
@@ -317,5 +283,5 @@ void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_
         break; // dropped anyway
     }
   }
-  lexer.deferred_ = nullptr;
+  lexer.endChunk();
 }

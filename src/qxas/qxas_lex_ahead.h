@@ -27,14 +27,6 @@
 #include <thread>
 #include <vector>
 
-// A place in a chunk: its byte offset from the chunk's first byte, its line
-// (from 0) and column.
-struct LexPlace {
-  uint64_t offset = 0;
-  uint32_t line = 0;
-  uint32_t col = 1;
-};
-
 struct LexChunk {
   // How the chunk's records end.
   enum End {

@@ -266,6 +266,39 @@ Lexer::Lexer(WordMap& wordMap, MessageList& messageList)
 // Joins the workers, if any.
 Lexer::~Lexer() = default;
 
+std::unique_ptr<Lexer> Lexer::forChunks(WordMap& wordMap, MessageList& unused) {
+  auto lexer = std::make_unique<Lexer>(wordMap, unused);
+  lexer->chunkMode_ = true;
+  return lexer;
+}
+
+void Lexer::startChunk(std::string text, std::vector<LexMessage>* messages) {
+  while (!srcStack_.empty())
+    popSource();
+  // Positions are made relative to the chunk by the workers, and the file is
+  // filled in by the lexer at the parser.
+  auto source = std::make_unique<Source>(Location(1, 0, 1, 0), ' ', false);
+  source->setText(std::move(text));
+  pushSource(std::move(source));
+  isLastNewLineReturned_ = false;
+  dirtyEnd_ = false;
+  deferred_ = messages;
+}
+
+LexPlace Lexer::chunkPlace(const ChunkMark& mark) const {
+  const Source& s = *cs;
+  LexPlace place;
+  place.line = mark.line - 1;
+  place.col = mark.col;
+  if (mark.look == Reader::END_OF_FILE)
+    place.offset = s.offsetOf(s.end_);
+  else if (mark.look >= -128 && mark.next != s.begin_)
+    place.offset = s.offsetOf(mark.next - 1); // the current character's byte
+  else
+    place.col = 1; // the blank before the first byte
+  return place;
+}
+
 void Lexer::report(MessageKind kind, const Location& location, const std::string& text) {
   if (deferred_)
     deferred_->push_back(LexMessage{0, kind, location, text});

@@ -73,6 +73,14 @@ struct LexRecord {
   };
 };
 
+// A place in a chunk: its byte offset from the chunk's first byte, its line
+// (from 0) and column.
+struct LexPlace {
+  uint64_t offset = 0;
+  uint32_t line = 0;
+  uint32_t col = 1;
+};
+
 // A message of a lexer that works ahead (see scan()), kept until the token
 // it came with is handed out.
 struct LexMessage {
@@ -145,8 +153,33 @@ public:
   // Whether `text` alone, read as source text, is one identifier.
   static bool isIdentifier(const std::string& text);
 
+  // Lexing one chunk of a file on its own, for the workers that lex ahead
+  // (LexAhead). A chunk lexer interns words without publishing them, ends
+  // its input with the chunk (TAG_EOD), and keeps what it reports with the
+  // chunk instead of filing it.
+  static std::unique_ptr<Lexer> forChunks(WordMap& wordMap, MessageList& unused);
+  // Makes `text` the only source, a file of its own from line 1, whose
+  // messages go to `messages` until endChunk().
+  void startChunk(std::string text, std::vector<LexMessage>* messages);
+  TokenPtr scanChunk() { return scanDirect(); }
+  // A comment ran on into the chunk's end.
+  bool chunkEndIsDirty() const { return dirtyEnd_; }
+  // The reader stands at the chunk's end.
+  bool chunkEnded() const { return cs->look == END_OF_FILE; }
+  void endChunk() { deferred_ = nullptr; }
+  // Where the reader stands in the chunk, taken cheaply before every token
+  // (the chunk is one block), and made a place only when needed.
+  struct ChunkMark {
+    const char* next;
+    int look;
+    uint32_t line, col;
+  };
+  ChunkMark chunkMark() const {
+    return ChunkMark{cs->next_, cs->look, cs->location.line, cs->location.col};
+  }
+  LexPlace chunkPlace(const ChunkMark& mark) const;
+
 private:
-  friend class LexAhead;
 
   Tuning tuning_;
   std::vector<WordPtr> syncWords_;
