@@ -317,6 +317,42 @@ void CodeGenerator::addSectionToOutputSectionSequence(const Section* section) {
 
 // Symbol table
 
+inline bool CodeGenerator::keepsSymbol(const Symbol& symbol, SectionIndexCache& cache,
+                                Elf32_Half& shndx) const {
+  shndx = SHN_UNDEF;
+  if (const Section* section = getResultSection(symbol.value())) {
+    if (section != cache.section) {
+      cache.section = section;
+      cache.index = sectionIndex(section);
+    }
+    shndx = cache.index;
+  } else if (!symbol.isReferenced()) {
+    return false; // undefined and named by no relocation
+  }
+  // A section's own symbol stays even when the section is named like a
+  // local label (".Lsec"): relocations against the section and the line
+  // program's start address refer to it.
+  return !(symbol.isLocal() && mCuData->sectab->get(symbol.name()) == nullptr);
+}
+
+inline void CodeGenerator::writeSymbolEntry(const Symbol& symbol, Elf32_Half shndx, unsigned char bind,
+                                     uint32_t idx, size_t name) {
+  ElfSym& entry = mElfSymSeq[idx];
+  entry = ElfSym(idx, shndx);
+  entry.mSym.st_name = static_cast<Elf32_Word>(name);
+  const std::string& text = symbol.strName();
+  std::copy(text.begin(), text.end(), mStrtab.begin() + static_cast<ptrdiff_t>(name));
+  // the zero after the name is there already
+  entry.mSym.st_info = ELF32_ST_INFO(bind, elfSymbolType(symbol.type()));
+  entry.mSym.st_other = 0;
+  // A section offset for a label, the number for an absolute symbol, the
+  // alignment for a common one.
+  entry.mSym.st_value =
+      static_cast<Elf32_Addr>(getResult(symbol.value(), 4, mCuData->symtab.get()));
+  entry.mSym.st_size = static_cast<Elf32_Word>(getResult(symbol.size(), 4, nullptr));
+  mElfSym[symbol.name()->index()] = idx;
+}
+
 void CodeGenerator::formSymbolTableSection() {
   mStrtabIndex = outFile->addSHEntry(STRTAB_SECTION_NAME, SHT_STRTAB, 0, 0, 0, 0, 0, 0, 1, 0);
   mSymtabIndex = outFile->addSHEntry(SYMTAB_SECTION_NAME, SHT_SYMTAB, 0, 0, 0, 0,
@@ -346,30 +382,16 @@ void CodeGenerator::formSymbolTableSection() {
   std::vector<Run> sorted(runs);
   ParallelFor(runs, threads, [&](size_t r) {
     Run& run = sorted[r];
-    // Neighbouring symbols are mostly of one section.
-    const Section* lastSection = nullptr;
-    Elf32_Half lastIndex = SHN_UNDEF;
+    SectionIndexCache cache;
     const size_t to = std::min(count, (r + 1) * symbolsPerRun);
     for (size_t i = r * symbolsPerRun; i < to; ++i) {
       const Symbol& symbol = symtab.at(i);
       if (i + 8 < to)
         __builtin_prefetch(&symtab.at(i + 8));
       Elf32_Half shndx = SHN_UNDEF;
-      if (const Section* section = getResultSection(symbol.value())) {
-        if (section != lastSection) {
-          lastSection = section;
-          lastIndex = sectionIndex(section);
-        }
-        shndx = lastIndex;
-      } else if (!symbol.isReferenced()) {
-        continue; // undefined and named by no relocation
-      }
-      const unsigned char bind = elfSymbolBind(symbol.bind());
-      // A section's own symbol stays even when the section is named like a
-      // local label (".Lsec"): relocations against the section and the line
-      // program's start address refer to it.
-      if (symbol.isLocal() && mCuData->sectab->get(symbol.name()) == nullptr)
+      if (!keepsSymbol(symbol, cache, shndx))
         continue;
+      const unsigned char bind = elfSymbolBind(symbol.bind());
       run.groups[bind].push_back(KeptSymbol{&symbol, shndx});
       run.nameBytes[bind] += symbol.strName().size() + 1;
     }
@@ -387,7 +409,6 @@ void CodeGenerator::formSymbolTableSection() {
   mStrtab.assign(strtabSize, '\0');
   mElfSymSeq.assign(entries, ElfSym(0, SHN_UNDEF));
   mElfSym.assign(mCuData->wordMap.size(), 0);
-  const Symtab* table = mCuData->symtab.get();
   ParallelFor(runs * 3, threads, [&](size_t job) {
     const unsigned char bind = static_cast<unsigned char>(job / runs);
     const Run& run = sorted[job % runs];
@@ -406,21 +427,9 @@ void CodeGenerator::formSymbolTableSection() {
       if (i + 2 < group.size())
         if (const Expression* definition = group[i + 2].symbol->value())
           __builtin_prefetch(definition->eNode().get());
-      const KeptSymbol& kept = group[i];
-      const Symbol& symbol = *kept.symbol;
-      ElfSym& entry = mElfSymSeq[idx];
-      entry = ElfSym(idx, kept.shndx);
-      entry.mSym.st_name = static_cast<Elf32_Word>(name);
-      const std::string& text = symbol.strName();
-      std::copy(text.begin(), text.end(), mStrtab.begin() + static_cast<ptrdiff_t>(name));
-      name += text.size() + 1; // the zero is there already
-      entry.mSym.st_info = ELF32_ST_INFO(bind, elfSymbolType(symbol.type()));
-      entry.mSym.st_other = 0;
-      // A section offset for a label, the number for an absolute symbol, the
-      // alignment for a common one.
-      entry.mSym.st_value = static_cast<Elf32_Addr>(getResult(symbol.value(), 4, table));
-      entry.mSym.st_size = static_cast<Elf32_Word>(getResult(symbol.size(), 4, nullptr));
-      mElfSym[symbol.name()->index()] = idx;
+      const Symbol& symbol = *group[i].symbol;
+      writeSymbolEntry(symbol, group[i].shndx, bind, idx, name);
+      name += symbol.strName().size() + 1;
     }
   });
 }

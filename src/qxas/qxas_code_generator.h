@@ -23,6 +23,7 @@ class CompilationUnitData;
 class DebugInfoProducer;
 class Section;
 class Word;
+class Symbol;
 
 // A symbol table entry under construction: its index and the record.
 struct ElfSym {
@@ -96,6 +97,19 @@ protected:
 
 private:
   void addSectionToOutputSectionSequence(const Section* section);
+  // The last section whose header index was looked up: neighbouring symbols
+  // are mostly of one section.
+  struct SectionIndexCache {
+    const Section* section = nullptr;
+    Elf32_Half index = 0;
+  };
+  // Whether the symbol goes to the object's symbol table, and under which
+  // section header (shndx).
+  bool keepsSymbol(const Symbol& symbol, SectionIndexCache& cache, Elf32_Half& shndx) const;
+  // The table entry `idx` of a kept symbol of binding `bind`, and its name,
+  // at `name` in the string table.
+  void writeSymbolEntry(const Symbol& symbol, Elf32_Half shndx, unsigned char bind, uint32_t idx,
+                        size_t name);
   // The whole file must stay within what 32-bit offsets reach: measured from
   // the images and tables, before anything of them is written.
   bool checkObjectSize();
