@@ -318,7 +318,7 @@ void CodeGenerator::addSectionToOutputSectionSequence(const Section* section) {
 // Symbol table
 
 inline bool CodeGenerator::keepsSymbol(const Symbol& symbol, SectionIndexCache& cache,
-                                Elf32_Half& shndx) const {
+                                       Elf32_Half& shndx) const {
   shndx = SHN_UNDEF;
   if (const Section* section = getResultSection(symbol.value())) {
     if (section != cache.section) {
@@ -335,8 +335,8 @@ inline bool CodeGenerator::keepsSymbol(const Symbol& symbol, SectionIndexCache& 
   return !(symbol.isLocal() && mCuData->sectab->get(symbol.name()) == nullptr);
 }
 
-inline void CodeGenerator::writeSymbolEntry(const Symbol& symbol, Elf32_Half shndx, unsigned char bind,
-                                     uint32_t idx, size_t name) {
+inline void CodeGenerator::writeSymbolEntry(const Symbol& symbol, Elf32_Half shndx,
+                                            unsigned char bind, uint32_t idx, size_t name) {
   ElfSym& entry = mElfSymSeq[idx];
   entry = ElfSym(idx, shndx);
   entry.mSym.st_name = static_cast<Elf32_Word>(name);

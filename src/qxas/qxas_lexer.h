@@ -180,7 +180,6 @@ public:
   LexPlace chunkPlace(const ChunkMark& mark) const;
 
 private:
-
   Tuning tuning_;
   std::vector<WordPtr> syncWords_;
 
