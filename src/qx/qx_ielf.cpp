@@ -7,11 +7,11 @@
 #include "qx_helpers.h"
 
 namespace {
-constexpr uint32_t kEhdrSize = 52;
-constexpr uint32_t kShdrSize = 40;
-constexpr uint32_t kSymSize = 16;
-constexpr uint32_t kRelSize = 8;
-constexpr uint32_t kRelaSize = 12;
+constexpr uint32_t kEhdrSize = IOElfBase::kHeaderSize;
+constexpr uint32_t kShdrSize = IOElfBase::kSectionHeaderSize;
+constexpr uint32_t kSymSize = IOElfBase::kSymbolSize;
+constexpr uint32_t kRelSize = IOElfBase::kRelSize;
+constexpr uint32_t kRelaSize = IOElfBase::kRelaSize;
 
 } // namespace
 

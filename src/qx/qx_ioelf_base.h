@@ -3,6 +3,7 @@
 // table.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "qx_endian_conversion.h"
@@ -27,6 +28,14 @@ public:
     EH_CLASS_ERROR = 14,
     EH_TYPE_ERROR = 15,
   };
+
+  // Sizes of the records of a 32-bit ELF file, as they stand in the file.
+  static constexpr uint32_t kHeaderSize = 52;        // e_ehsize
+  static constexpr uint32_t kSectionHeaderSize = 40; // e_shentsize
+  static constexpr uint32_t kProgramHeaderSize = 32; // e_phentsize
+  static constexpr uint32_t kSymbolSize = 16;        // Elf32_Sym
+  static constexpr uint32_t kRelSize = 8;            // Elf32_Rel
+  static constexpr uint32_t kRelaSize = 12;          // Elf32_Rela
 
   explicit IOElfBase(std::string location) : mLocation(std::move(location)) {}
 

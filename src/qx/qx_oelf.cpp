@@ -5,10 +5,10 @@
 #include "qx_helpers.h"
 
 namespace {
-constexpr uint32_t kEhdrSize = OElf::kHeaderSize;
-constexpr uint32_t kShdrSize = OElf::kSectionHeaderSize;
-constexpr uint32_t kPhdrSize = 32;
-constexpr uint32_t kSymSize = 16;
+constexpr uint32_t kEhdrSize = IOElfBase::kHeaderSize;
+constexpr uint32_t kShdrSize = IOElfBase::kSectionHeaderSize;
+constexpr uint32_t kPhdrSize = IOElfBase::kProgramHeaderSize;
+constexpr uint32_t kSymSize = IOElfBase::kSymbolSize;
 constexpr size_t kFillChunk = 64 * 1024;
 
 // A polynomial hash of a string modulo the prime 2^61 - 1, taken from its last

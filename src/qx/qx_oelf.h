@@ -22,8 +22,6 @@
 
 class OElf : public IOElfBase {
 public:
-  static constexpr uint32_t kHeaderSize = 52;        // e_ehsize
-  static constexpr uint32_t kSectionHeaderSize = 40; // e_shentsize
   // The largest file whose every offset and size fits in 32 bits.
   static constexpr uint64_t kMaxFileSize = UINT32_MAX;
   // Indices from SHN_LORESERVE on have reserved meanings (SHN_ABS,
