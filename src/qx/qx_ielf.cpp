@@ -10,8 +10,6 @@ namespace {
 constexpr uint32_t kEhdrSize = IOElfBase::kHeaderSize;
 constexpr uint32_t kShdrSize = IOElfBase::kSectionHeaderSize;
 constexpr uint32_t kSymSize = IOElfBase::kSymbolSize;
-constexpr uint32_t kRelSize = IOElfBase::kRelSize;
-constexpr uint32_t kRelaSize = IOElfBase::kRelaSize;
 
 } // namespace
 
