@@ -57,67 +57,6 @@ int operatorLevel(int tag) {
   return 0;
 }
 
-// A plain integer of "*ABS*": operators on such numbers are applied while
-// parsing.
-ENNode* plainInteger(const ENodePtr& node) {
-  if (!node->isNumber())
-    return nullptr;
-  auto* number = static_cast<ENNode*>(node.get());
-  return number->isPlainInteger() ? number : nullptr;
-}
-
-// An operator applied to operands that are plain integers is applied at once,
-// the way the calculator reduces it later: the left (or only) operand takes
-// the result and keeps its position, and its view becomes hexadecimal. So the
-// calculator, the listing and every message see what they would see after the
-// reduction, and the many constant operands of data directives cost no
-// operator nodes. An operation the calculator would refuse (a zero divisor)
-// keeps its node, so that the error is still reported where it is now.
-//
-// A symbol plus or minus a plain integer (or an integer plus a symbol)
-// becomes the symbol with that offset, as the calculator reduces it: the
-// offset is added to whatever the symbol turns out to be. Only a symbol
-// without an offset yet takes one, and never the negation of the most
-// negative integer: should the symbol be a real, its sum is then the same
-// single rounding the calculator would make.
-ENodePtr makeInfix(const Location& location, int operation, ENodePtr left, ENodePtr right) {
-  ENNode* l = plainInteger(left);
-  const ENNode* r = plainInteger(right);
-  if (l && r) {
-    int64_t value = 0;
-    if (FoldIntegerInfix(operation, l->value(), r->value(), &value)) {
-      l->setValue(value, false);
-      return left;
-    }
-  } else if (r && left->isSymbol() && (operation == '+' || operation == '-')) {
-    auto* symbol = static_cast<ESNode*>(left.get());
-    const int64_t addend = r->value();
-    if (symbol->offset() == 0 && (operation == '+' || addend != INT64_MIN)) {
-      symbol->setOffset(operation == '+' ? addend
-                                         : static_cast<int64_t>(0 - static_cast<uint64_t>(addend)));
-      return left;
-    }
-  } else if (l && right->isSymbol() && operation == '+') {
-    auto* symbol = static_cast<ESNode*>(right.get());
-    if (symbol->offset() == 0) {
-      symbol->setOffset(l->value());
-      return right;
-    }
-  }
-  return MakeENode<EONode>(location, operation, std::move(left), std::move(right));
-}
-
-ENodePtr makePrefix(const Location& location, int operation, ENodePtr operand) {
-  if (ENNode* number = plainInteger(operand)) {
-    int64_t value = 0;
-    if (FoldIntegerPrefix(operation, number->value(), &value)) {
-      number->setValue(value, false);
-      return operand;
-    }
-  }
-  return MakeENode<EONode>(location, operation, std::move(operand));
-}
-
 } // namespace
 
 Parser::Parser(const Options& options, CompilationUnitData* cuData)
@@ -491,20 +430,89 @@ ExpressionPtr Parser::getEmptyExpression(const Location& location) {
 }
 
 ExpressionPtr Parser::parseExpression() {
-  Location location = mLook->location();
-  if (tag() == '\n' || tag() == ',')
-    return getEmptyExpression(location);
-  return continueExpression(location, nullptr);
+  Location location;
+  Term term = parseTerm(location);
+  if (term.failed())
+    return nullptr;
+  return std::make_unique<Expression>(location, treeOf(std::move(term)));
 }
 
-ExpressionPtr Parser::continueExpression(const Location& location, ENodePtr first) {
+Parser::Term Parser::parseTerm(Location& start) {
+  start = mLook->location();
+  if (tag() == '\n' || tag() == ',')
+    return Term::integer(start, 0, cvDECIMAL);
+  return continueTerm(Term());
+}
+
+Parser::Term Parser::continueTerm(Term first) {
   isExprSyntaxValid = true;
   mParenDepth = 0;
-  mPendingFactor = std::move(first);
-  ENodePtr root = term4();
-  if (!isExprSyntaxValid || !root)
-    return nullptr;
-  return std::make_unique<Expression>(location, std::move(root));
+  mFirstFactor = std::move(first);
+  Term root = term4();
+  if (!isExprSyntaxValid)
+    return Term();
+  return root;
+}
+
+ENodePtr Parser::treeOf(Term term) const {
+  if (term.isInteger())
+    return MakeENode<ENNode>(term.location, term.value, term.view,
+                             mAbsSection->currentDataBlock());
+  return std::move(term.node);
+}
+
+// An operator applied to operands that are plain integers is applied at once,
+// the way the calculator reduces it later: the left (or only) operand takes
+// the result and keeps its position, and its view becomes hexadecimal. So the
+// calculator, the listing and every message see what they would see after the
+// reduction, and the many constant operands of data directives cost no
+// operator nodes. An operation the calculator would refuse (a zero divisor)
+// keeps its node, so that the error is still reported where it is now.
+//
+// A symbol plus or minus a plain integer (or an integer plus a symbol)
+// becomes the symbol with that offset, as the calculator reduces it: the
+// offset is added to whatever the symbol turns out to be. Only a symbol
+// without an offset yet takes one, and never the negation of the most
+// negative integer: should the symbol be a real, its sum is then the same
+// single rounding the calculator would make.
+Parser::Term Parser::makeInfix(const Location& location, int operation, Term left,
+                               Term right) const {
+  if (left.isInteger() && right.isInteger()) {
+    int64_t value = 0;
+    if (FoldIntegerInfix(operation, left.value, right.value, &value)) {
+      left.value = value;
+      left.view = cvHEXADECIMAL;
+      return left;
+    }
+  } else if (right.isInteger() && left.node->isSymbol() && (operation == '+' || operation == '-')) {
+    auto* symbol = static_cast<ESNode*>(left.node.get());
+    const int64_t addend = right.value;
+    if (symbol->offset() == 0 && (operation == '+' || addend != INT64_MIN)) {
+      symbol->setOffset(operation == '+' ? addend
+                                         : static_cast<int64_t>(0 - static_cast<uint64_t>(addend)));
+      return left;
+    }
+  } else if (left.isInteger() && right.node->isSymbol() && operation == '+') {
+    auto* symbol = static_cast<ESNode*>(right.node.get());
+    if (symbol->offset() == 0) {
+      symbol->setOffset(left.value);
+      return right;
+    }
+  }
+  return Term::tree(MakeENode<EONode>(location, operation, treeOf(std::move(left)),
+                                      treeOf(std::move(right))));
+}
+
+Parser::Term Parser::makePrefix(const Location& location, int operation, Term operand) const {
+  if (operand.isInteger()) {
+    int64_t value = 0;
+    if (FoldIntegerPrefix(operation, operand.value, &value)) {
+      operand.value = value;
+      operand.view = cvHEXADECIMAL;
+      return operand;
+    }
+  }
+  return Term::tree(MakeENode<EONode>(location, operation, treeOf(std::move(operand))));
 }
 
 // term4: term3 { ("&&" | "||") term3 }
@@ -518,13 +526,13 @@ ExpressionPtr Parser::continueExpression(const Location& location, ENodePtr firs
 // operand of the level below the operator's, so every level groups to the
 // left exactly as the four rules say, while an operand costs one call
 // instead of one per level.
-ENodePtr Parser::term4() { return term(4); }
-ENodePtr Parser::term3() { return term(3); }
-ENodePtr Parser::term2() { return term(2); }
-ENodePtr Parser::term1() { return term(1); }
+Parser::Term Parser::term4() { return term(4); }
+Parser::Term Parser::term3() { return term(3); }
+Parser::Term Parser::term2() { return term(2); }
+Parser::Term Parser::term1() { return term(1); }
 
-ENodePtr Parser::term(int level) {
-  ENodePtr left = unaryFactor();
+Parser::Term Parser::term(int level) {
+  Term left = unaryFactor();
   for (;;) {
     const int operation = tag();
     const int opLevel = operatorLevel(operation);
@@ -533,11 +541,11 @@ ENodePtr Parser::term(int level) {
     const Location location = mLook->location();
     move();
     // The rule one level below the operator's.
-    ENodePtr right = opLevel == 1   ? unaryFactor()
-                     : opLevel == 2 ? term1()
-                     : opLevel == 3 ? term2()
-                                    : term3();
-    if (!left || !right)
+    Term right = opLevel == 1   ? unaryFactor()
+                 : opLevel == 2 ? term1()
+                 : opLevel == 3 ? term2()
+                                : term3();
+    if (left.failed() || right.failed())
       continue; // the error is reported; go on to the end of the grammar
     left = makeInfix(location, operation, std::move(left), std::move(right));
   }
@@ -547,9 +555,12 @@ ENodePtr Parser::term(int level) {
 // unaryFactor: { "+" } [ ("!" | "-" | "~") unaryFactor ] factor
 // The prefix operators are gathered first and applied inside out, so a long
 // run of them costs no recursion.
-ENodePtr Parser::unaryFactor() {
-  if (mPendingFactor)
-    return std::move(mPendingFactor);
+Parser::Term Parser::unaryFactor() {
+  if (mFirstFactor.state != Term::kFAILED) {
+    Term term = std::move(mFirstFactor);
+    mFirstFactor.state = Term::kFAILED;
+    return term;
+  }
   const int first = tag();
   if (first != '+' && first != '!' && first != '-' && first != '~')
     return factor();
@@ -576,40 +587,43 @@ ENodePtr Parser::unaryFactor() {
       break;
     }
   }
-  ENodePtr node = factor();
-  if (!node)
-    return nullptr;
+  Term term = factor();
+  if (term.failed())
+    return term;
   for (size_t i = count; i-- > 0;) {
     const Prefix& prefix = i < 2 ? few[i] : many[i - 2];
-    node = makePrefix(prefix.location, prefix.operation, std::move(node));
+    term = makePrefix(prefix.location, prefix.operation, std::move(term));
   }
-  return node;
+  return term;
 }
 
 // factor: symbol | number | "(" term4 ")"
-ENodePtr Parser::factor() {
+Parser::Term Parser::factor() {
   if (const IdToken* id = mLook->toId(); id && tag() == Token::TAG_ID) {
     const uint64_t valueIndex = mCuData->symtab->valueIndexOf(id->word());
-    auto node = MakeENode<ESNode>(id->location(), id->word(), valueIndex);
+    Term term = Term::tree(MakeENode<ESNode>(id->location(), id->word(), valueIndex));
     move();
-    return node;
+    return term;
   }
   if (const NumberToken* number = mLook->toNumber(); number && tag() == Token::TAG_NUMBER) {
-    auto node = MakeENode<ENNode>(number->location(), number->value(), number->view(),
-                                  mAbsSection->currentDataBlock());
+    Term term = number->isReal()
+                    ? Term::tree(MakeENode<ENNode>(number->location(), number->value(),
+                                                   number->view(),
+                                                   mAbsSection->currentDataBlock()))
+                    : Term::integer(number->location(), number->value(), number->view());
     move();
-    return node;
+    return term;
   }
   if (tag() == '(') {
     if (mParenDepth >= kMaxParenDepth) {
       isExprSyntaxValid = false;
       mCuData->messageList.addError(mLook->location(),
                                     "parentheses nested too deeply in expression");
-      return nullptr;
+      return Term();
     }
     ++mParenDepth;
     move();
-    ENodePtr node = term4();
+    Term term = term4();
     --mParenDepth;
     if (tag() == ')') {
       move();
@@ -621,11 +635,11 @@ ENodePtr Parser::factor() {
         mCuData->messageList.addError(mLook->location(),
                                       "expected ')', got '" + lookText() + "'");
     }
-    return node;
+    return term;
   }
   isExprSyntaxValid = false;
   mCuData->messageList.addError(mLook->location(),
                                 "expected expression or number or symbol name, got '" +
                                     lookText() + "'");
-  return nullptr;
+  return Term();
 }

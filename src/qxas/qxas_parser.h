@@ -52,12 +52,39 @@ public:
   // Returns null after a syntax error, which has been reported.
   ExpressionPtr parseExpression();
   ExpressionPtr getEmptyExpression(const Location& location);
-  // As parseExpression, for an operand whose first factor has been read
-  // already (a number the caller looked at): `first` stands for it, and
-  // `location` is its position.
-  ExpressionPtr continueExpression(const Location& location, ENodePtr first);
 
 protected:
+  // An operand as the grammar reads it. A plain integer of "*ABS*" (what
+  // most operands of data directives come to) is kept as its value, view
+  // and position, and becomes a node only when it meets a symbol, an
+  // operator it cannot be folded through, or a caller that needs an
+  // Expression; anything else is a tree.
+  struct Term {
+    enum State : uint8_t { kFAILED, kINTEGER, kNODE };
+    State state = kFAILED;
+    ConstantView view = cvDECIMAL;
+    PackedLocation location; // of the number, for an integer
+    int64_t value = 0;       // for an integer
+    ENodePtr node;           // for a tree
+
+    static Term integer(PackedLocation location, int64_t value, ConstantView view) {
+      Term term;
+      term.state = kINTEGER;
+      term.view = view;
+      term.location = location;
+      term.value = value;
+      return term;
+    }
+    static Term tree(ENodePtr node) {
+      Term term;
+      term.state = node ? kNODE : kFAILED;
+      term.node = std::move(node);
+      return term;
+    }
+    bool failed() const { return state == kFAILED; }
+    bool isInteger() const { return state == kINTEGER; }
+  };
+
   // One open conditional block.
   struct Terminator {
     Terminator(const Location& location, const TerminatedDirective* td)
@@ -114,6 +141,8 @@ protected:
   // Data directives.
   void parseInitMemoryDirective(const Directive* directive);
   void parseExpressionList(int width);
+  // One operand of parseExpressionList, `width` bytes, read from `location`.
+  void addOperand(uint32_t width, const Location& location, Term term);
   void parseStringList(int width, bool nullTerminated);
   void parseSpaceDirective(const Directive* directive, const Location& location);
   void parseFillDirective(const Directive* directive, const Location& location);
@@ -213,22 +242,37 @@ protected:
   // What the listing records, when one was asked for; null otherwise.
   Listing* mListing = nullptr;
 
+  // As parseExpression, without making an Expression: `start` is the
+  // operand's position (its first token). Failed after a syntax error, which
+  // has been reported.
+  Term parseTerm(Location& start);
+  // As parseTerm, for an operand whose first factor has been read already
+  // (a number the caller looked at): `first` stands for it.
+  Term continueTerm(Term first);
+  // The tree of a term that did not fail: an integer becomes its number
+  // node.
+  ENodePtr treeOf(Term term) const;
+
 private:
   // Expression grammar, one function per precedence level.
-  ENodePtr term4();
-  ENodePtr term3();
-  ENodePtr term2();
-  ENodePtr term1();
+  Term term4();
+  Term term3();
+  Term term2();
+  Term term1();
   // A term of grammar level 1 to 4, for the four above.
-  ENodePtr term(int level);
-  ENodePtr unaryFactor();
-  ENodePtr factor();
+  Term term(int level);
+  Term unaryFactor();
+  Term factor();
+  // An infix or prefix operator applied to terms that did not fail: applied
+  // at once where the calculator would reduce it the same way at any time.
+  Term makeInfix(const Location& location, int operation, Term left, Term right) const;
+  Term makePrefix(const Location& location, int operation, Term operand) const;
   // Open parentheses of the expression being parsed: each costs a few stack
   // frames, so their depth is limited.
   int mParenDepth = 0;
   // The first factor of the operand being continued: the grammar's first
   // unaryFactor takes it instead of reading one.
-  ENodePtr mPendingFactor;
+  Term mFirstFactor;
   // Files opened by .include so far in this run.
   uint64_t mIncludeCount = 0;
 };

@@ -82,17 +82,10 @@ void Parser::parseInitMemoryDirective(const Directive* directive) {
 // An empty operand is 0: ".byte 1,,2" adds 1, 0, 2.
 void Parser::parseExpressionList(int width) {
   const auto bytes = static_cast<uint32_t>(width);
-  // After a syntax error (reported) the operand is skipped.
-  auto add = [this, bytes](ExpressionPtr expression) {
-    if (expression)
-      mCurSection->addExpression(bytes, std::move(expression));
-    else
-      moven(',');
-  };
   for (;;) {
-    // A lone integer and an empty operand, the commonest operands, go in as
-    // numbers without an expression; an integer that an operator follows
-    // starts the expression.
+    // A lone integer and an empty operand, the commonest operands, are
+    // taken without the grammar; an integer that an operator follows starts
+    // the operand.
     const NumberToken* number = tag() == Token::TAG_NUMBER ? mLook->toNumber() : nullptr;
     if (tag() == '\n' || tag() == ',') {
       mCurSection->addConstant(bytes, 0, cvDECIMAL);
@@ -104,16 +97,29 @@ void Parser::parseExpressionList(int width) {
       if (tag() == ',' || tag() == '\n')
         mCurSection->addConstant(bytes, value, view);
       else
-        add(continueExpression(
-            location, MakeENode<ENNode>(location, value, view, mAbsSection->currentDataBlock())));
+        addOperand(bytes, location, continueTerm(Term::integer(location, value, view)));
     } else {
-      add(parseExpression());
+      Location location;
+      Term term = parseTerm(location);
+      addOperand(bytes, location, std::move(term));
     }
     if (tag() != ',')
       break;
     move();
   }
   isNewLine();
+}
+
+void Parser::addOperand(uint32_t width, const Location& location, Term term) {
+  // Most operands come to a plain integer while they are read, and go in as
+  // one without an expression; the others are kept for the calculator.
+  // After a syntax error (reported) the operand is skipped.
+  if (term.isInteger())
+    mCurSection->addConstant(width, term.value, term.view);
+  else if (!term.failed())
+    mCurSection->addExpression(width, std::make_unique<Expression>(location, std::move(term.node)));
+  else
+    moven(',');
 }
 
 // .ascii string {, string}   (and .asciz, .string, .string8/16/32/64)
@@ -139,11 +145,18 @@ void Parser::parseStringList(int width, bool nullTerminated) {
 // .sleb128 expr {, expr}  /  .uleb128 expr {, expr}
 void Parser::parseLeb128List(bool isSigned) {
   for (;;) {
-    ExpressionPtr expression = parseExpression();
-    int64_t value = 0;
-    if (!expression) {
+    // A plain integer needs no calculation.
+    Location location;
+    Term term = parseTerm(location);
+    int64_t value = term.value;
+    bool known = term.isInteger();
+    if (term.failed()) {
       moven(',');
-    } else if (evalAbsolute(expression.get(), &value)) {
+    } else if (!known) {
+      auto expression = std::make_unique<Expression>(location, std::move(term.node));
+      known = evalAbsolute(expression.get(), &value);
+    }
+    if (known) {
       uint8_t bytes[10];
       size_t count = 0;
       if (isSigned)
