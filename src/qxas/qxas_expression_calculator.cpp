@@ -222,7 +222,7 @@ bool ExpressionCalculator::calculate(Expression* expression, Section* savedSecti
   assert(mWork.empty() && "expression calculator is not reentrant");
   mIsPrintError = isPrintError;
   mSavedSection = savedSection;
-  if (calculateDirectly(expression))
+  if (mDirectReduction && calculateDirectly(expression))
     return expression->isCalculated();
   startExpression(expression);
   run();

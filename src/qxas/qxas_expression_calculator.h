@@ -49,6 +49,13 @@ public:
   void setIsAfterParsing(bool value) { mIsAfterParsing = value; }
   bool isAfterParsing() const { return mIsAfterParsing; }
 
+  // A small tree of numbers and of references to symbols that are undefined
+  // or defined as a number is reduced by recursion over the same steps the
+  // work stack runs (calculateDirectly), which is cheaper than driving the
+  // stack. Cleared, every tree goes through the stack: tests compare the
+  // two ways, which must give the same trees and messages.
+  void setDirectReduction(bool value) { mDirectReduction = value; }
+
   // The expression step. savedSection is the section that will hold the
   // value (a difference against it is refused); errors are reported only
   // when isPrintError is set. Returns whether the expression is now
@@ -177,6 +184,7 @@ private:
   std::vector<Expression*> mExprStack; // outermost first
   bool mIsPrintError = true;
   bool mIsAfterParsing = false;
+  bool mDirectReduction = true;
   Section* mSavedSection = nullptr;
 
   std::vector<Frame> mWork;

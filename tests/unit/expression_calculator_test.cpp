@@ -430,6 +430,57 @@ TEST_F(Calc, LabelDifferencesAcrossAnAlignmentNeedFormedSections) {
   EXPECT_EQ(outcome(*later, true), "7");
 }
 
+// The direct reduction of small trees and the work stack are two drivers of
+// the same steps: on every tree the direct one takes they must leave the
+// same root, the same flag and the same messages, before and after the
+// sections are formed, against every kind of saved section.
+TEST_F(Calc, DirectReductionAndTheWorkStackAgree) {
+  text->addRaw(std::vector<uint8_t>(6, 0));
+  label("a", text->currentDataBlock(), 2);
+  label("b", text->currentDataBlock(), 6);
+  data->addRaw(std::vector<uint8_t>(4, 0));
+  label("d", data->currentDataBlock(), 4);
+  label("m", rodata->currentDataBlock(), 1);
+  label("w", text->currentDataBlock(), 3);
+  symtab.getSymbol(words.get("w"))->setBind(sbWEAK);
+  commonSymbol("c", 8);
+  define("k", "5");
+  define("r", "0f1.5");
+  const char* const trees[] = {
+      "a",       "a+4",     "4+a",   "b-a",    "(b-a)*2", "a-d",   "d-a+1", "u",     "u+3",
+      "u-u",     "u-a",     "a-u",   "a*2",    "-a",      "~u",    "!a",    "k*3",   "k/0",
+      "k%0",     "(k-5)/0", "r+1",   "r*k",    "~r",      "r<<1",  "c",     "c+1",   "c-c",
+      "m+1",     "m-m",     "m*2",   "w+1",    "w-w",     "w-a",   "a==a",  "a<b",   "u&&k",
+      "(a-b)+(d-d)",        "((u+1)-(u-1))", "-(-(-k))", "k||0", "b-a-(b-a)", "a-m", "m-a"};
+  struct Context {
+    Section* saved;
+    bool afterParsing;
+  };
+  const Context contexts[] = {{nullptr, false}, {text.get(), false}, {data.get(), true},
+                              {text.get(), true}};
+  for (bool formed : {false, true}) {
+    if (formed)
+      sectab.form();
+    for (const Context& context : contexts)
+      for (const char* tree : trees) {
+        std::string outcomes[2];
+        for (bool direct : {true, false}) {
+          messages = MessageList();
+          ExpressionPtr expression = parse(tree);
+          ExpressionCalculator calculator(abs.get(), &symtab, &messages);
+          calculator.setIsAfterParsing(context.afterParsing);
+          calculator.setDirectReduction(direct);
+          const bool ok = calculator.calculate(expression.get(), context.saved, true);
+          outcomes[direct] = std::string(ok ? "ok " : "failed ") + expression->asString() +
+                             "\n" + messageText();
+        }
+        EXPECT_EQ(outcomes[true], outcomes[false])
+            << "'" << tree << "', formed " << formed << ", after parsing "
+            << context.afterParsing;
+      }
+  }
+}
+
 // Definition loops, common and mergeable symbols
 
 TEST_F(Calc, DefinitionLoopNamesTheRevisitedSymbol) {
