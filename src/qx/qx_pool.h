@@ -37,7 +37,8 @@ public:
   static constexpr size_t kChunkSize = 2 * 1024 * 1024;
 
   // Chunks of chunkSize bytes (a multiple of the page size); only chunks of
-  // kChunkSize are fetched ahead and advised to be huge pages.
+  // kChunkSize are fetched ahead and may be advised to be huge pages (see
+  // hugePagesWithoutStall).
   explicit SmallPool(size_t chunkSize = kChunkSize) : chunkSize_(chunkSize) {}
   SmallPool(const SmallPool&) = delete;
   SmallPool& operator=(const SmallPool&) = delete;
@@ -79,6 +80,9 @@ public:
   // thread of its own (the default); off, the process starts no thread for
   // its pools. Set before the second chunk is needed.
   static void setFeederAllowed(bool allowed) { feederAllowed_ = allowed; }
+  // Whether chunks are advised to be huge pages: only where the system
+  // never makes a fault wait to compact memory for one.
+  static bool hugePagesWithoutStall();
 
   // The pool of the calling thread, which the helpers below use: its
   // ThreadScope's, or the process's.
