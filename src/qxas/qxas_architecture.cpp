@@ -492,7 +492,13 @@ void Architecture::addRelocationEntry(Section* section, uint32_t offset, const E
 
 bool Architecture::addInstruction(std::unique_ptr<Instruction> instruction) {
   WordPtr name = instruction->name();
-  return instrTab.emplace(name, std::move(instruction)).second;
+  const Instruction* entry = instruction.get();
+  if (!instrTab.emplace(name, std::move(instruction)).second)
+    return false;
+  if (name->index() >= instrByIndex.size())
+    instrByIndex.resize(name->index() + 1, nullptr);
+  instrByIndex[name->index()] = entry;
+  return true;
 }
 
 void Architecture::addCommand(const std::string& mnemonic, Instruction::Tag tag,
@@ -537,8 +543,8 @@ void Architecture::addRegister(const std::string& name, uint32_t number) {
 const Instruction* Architecture::getInstruction(WordPtr name) const {
   if (name == nullptr)
     return nullptr;
-  auto it = instrTab.find(name);
-  return it == instrTab.end() ? nullptr : it->second.get();
+  const uint32_t index = name->index();
+  return index < instrByIndex.size() ? instrByIndex[index] : nullptr;
 }
 
 std::vector<WordPtr> Architecture::directiveNames(Instruction::Tag tag) const {

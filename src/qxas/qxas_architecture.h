@@ -134,6 +134,10 @@ protected:
   std::unordered_map<WordPtr, std::shared_ptr<ArchRegister>, WordHash> regName;
   std::unordered_map<uint32_t, std::shared_ptr<ArchRegister>> regNumber;
   std::unordered_map<WordPtr, std::unique_ptr<Instruction>, WordHash> instrTab;
+  // The same entries by the index of their name: the table's words are
+  // interned before any of the source, so this is short, and the lookup of
+  // every statement's first word is one load.
+  std::vector<const Instruction*> instrByIndex;
   std::unordered_map<WordPtr, SymbolType, WordHash> symbolType;
   std::unordered_map<WordPtr, SectionType, WordHash> sectionType;
 
