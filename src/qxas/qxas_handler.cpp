@@ -258,8 +258,11 @@ int Handler::make(const Options& options) {
   auto tables = std::make_unique<CompilationUnitData>();
   CompilationUnitData& cuData = *tables;
   cuData.tuning = options.tuning;
-  if (options.do_verbose)
-    cuData.tuning.constantBytes = false; // the listing prints each value as written
+  if (options.do_verbose) {
+    // The listing prints each value as written, and comes after the image.
+    cuData.tuning.constantBytes = false;
+    cuData.tuning.releaseFilledBytes = false;
+  }
   SmallPool::setFeederAllowed(cuData.tuning.poolThread());
   struct Release {
     std::unique_ptr<CompilationUnitData>& tables;

@@ -88,11 +88,12 @@ TEST_F(ItemPrint, StringsAdvanceByWidthTimesLength) {
 }
 
 TEST_F(ItemPrint, RawBytesSixteenToALine) {
+  ByteStore store;
   RawData item;
   std::vector<uint8_t> bytes;
   for (int i = 0; i < 17; ++i)
     bytes.push_back(static_cast<uint8_t>(i * 15));
-  item.addRaw(bytes);
+  item.addRaw(store, bytes);
   EXPECT_EQ(item.size(), 17u);
   EXPECT_EQ(printedAt(item, 0x20),
             "00000020: 0x00 0x0F 0x1E 0x2D 0x3C 0x4B 0x5A 0x69 0x78 0x87 0x96 0xA5 0xB4 0xC3 "
@@ -127,15 +128,16 @@ TEST_F(ItemPrint, StringsAndBytesComeBackWhole) {
   EXPECT_EQ(got, expected);
   EXPECT_TRUE(StringData(1).begin() == StringData(1).end());
 
+  ByteStore store;
   RawData raw;
   std::vector<uint8_t> bytes;
   for (int i = 0; i < 400; ++i) {
     const uint8_t chunk[3] = {uint8_t(i), uint8_t(i >> 8), uint8_t(0xA5)};
     const size_t count = 1 + i % 3;
-    raw.addRaw(chunk, count);
+    raw.addRaw(store, chunk, count);
     bytes.insert(bytes.end(), chunk, chunk + count);
   }
-  raw.addRaw(nullptr, 0);
+  raw.addRaw(store, nullptr, 0);
   EXPECT_EQ(raw.size(), bytes.size());
   EXPECT_EQ(std::vector<uint8_t>(raw.begin(), raw.end()), bytes);
 }
