@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -26,6 +27,8 @@ public:
     static ChunkFeeder* feeder = start(map);
     return feeder;
   }
+  // The feeder if one was started, else null.
+  static ChunkFeeder* started() { return started_.load(std::memory_order_acquire); }
 
   // The prepared chunk, or null when it is not ready yet; either way the
   // feeder starts on the next one.
@@ -34,8 +37,24 @@ public:
     char* chunk = ready_;
     ready_ = nullptr;
     wanted_ = true;
+    dropping_ = false;
     wake_.notify_one();
     return chunk;
+  }
+
+  // The prepared chunk, or the one being prepared, goes back to the system,
+  // and no other is prepared until the next take().
+  void drop() {
+    char* chunk = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      chunk = ready_;
+      ready_ = nullptr;
+      wanted_ = false;
+      dropping_ = true;
+    }
+    if (chunk)
+      munmap(chunk, SmallPool::kChunkSize);
   }
 
 private:
@@ -50,6 +69,7 @@ private:
       delete feeder;
       return nullptr;
     }
+    started_.store(feeder, std::memory_order_release);
     return feeder;
   }
 
@@ -71,16 +91,24 @@ private:
       // by a huge page the first write does it all and the rest are hits.
       for (size_t at = 0; at < SmallPool::kChunkSize; at += 4096)
         static_cast<volatile char*>(chunk)[at] = 0;
-      std::lock_guard<std::mutex> lock(mutex_);
-      ready_ = chunk; // the slot is free: see the wait above
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!dropping_) {
+          ready_ = chunk; // the slot is free: see the wait above
+          continue;
+        }
+      }
+      munmap(chunk, SmallPool::kChunkSize); // dropped while being prepared
     }
   }
 
+  static inline std::atomic<ChunkFeeder*> started_{nullptr};
   const MapFunction map_;
   std::mutex mutex_;
   std::condition_variable wake_;
   char* ready_ = nullptr;
   bool wanted_ = false;
+  bool dropping_ = false; // since drop(), until the next take()
 };
 
 } // namespace
@@ -105,6 +133,11 @@ char* SmallPool::mapChunk() {
   madvise(chunk, kChunkSize, MADV_HUGEPAGE);
 #endif
   return chunk;
+}
+
+void SmallPool::dropSpareChunk() {
+  if (ChunkFeeder* feeder = ChunkFeeder::started())
+    feeder->drop();
 }
 
 SmallPool::~SmallPool() {

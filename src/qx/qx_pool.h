@@ -79,6 +79,10 @@ public:
   // thread of its own (the default); off, the process starts no thread for
   // its pools. Set before the second chunk is needed.
   static void setFeederAllowed(bool allowed) { feederAllowed_ = allowed; }
+  // The chunk the feeder holds ready goes back to the system: for when few
+  // objects are made any more. The feeder prepares the next one only once
+  // a pool has taken a chunk from it again.
+  static void dropSpareChunk();
 
   // The pool of the calling thread, which the helpers below use: its
   // ThreadScope's, or the process's.

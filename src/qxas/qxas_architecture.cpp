@@ -277,12 +277,17 @@ void Architecture::fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab,
     return;
   }
   // Parts of about an eighth of what each thread fills, so that they even
-  // out; nothing smaller than fillPartBytes. Each part is filled by one
-  // thread, into bytes of its own; nothing but the symbols' referenced
-  // marks is shared. The relocations then join the table in section order,
-  // as filling the sections one after the other would have added them.
-  std::vector<FillPart> parts =
-      cutIntoParts(images, std::max<uint64_t>(tuning.fillPartBytes, bytes / (8 * threads)));
+  // out; nothing smaller than fillPartBytes. Parts that give their bytes
+  // back are all of fillPartBytes: what the threads hold at once, image
+  // filled ahead and bytes not yet given back, stays a few parts' worth.
+  // Each part is filled by one thread, into bytes of its own; nothing but
+  // the symbols' referenced marks is shared. The relocations then join the
+  // table in section order, as filling the sections one after the other
+  // would have added them.
+  const uint64_t partBytes = mReleaseFilled ? tuning.fillPartBytes
+                                            : std::max<uint64_t>(tuning.fillPartBytes,
+                                                                 bytes / (8 * threads));
+  std::vector<FillPart> parts = cutIntoParts(images, partBytes);
   for (FillPart& part : parts)
     part.window = std::make_unique<SectionImage>(*part.image, part.from);
   runLargestFirst(parts, threads, mReleaseFilled, [&](FillPart& part) {

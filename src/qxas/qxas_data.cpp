@@ -4,6 +4,8 @@
 #include "qxas_helpers.h"
 #include "qxas_section.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
@@ -230,27 +232,53 @@ std::ostream& FillerData::print(std::ostream& out, uint64_t offset) const {
 namespace {
 
 // A first chunk of a section that holds a few bytes stays small; the chunks
-// double from there up to a size the system maps on its own, so that each
-// goes back to it when freed.
+// double from there up to kLargestChunk, about what a thread filling the
+// image takes at a time: a chunk is freed only once all of it is given back.
+// Chunks from kMappedChunk on are mapped from the system directly, so that
+// each goes back to it when freed; smaller ones come from the heap.
 constexpr size_t kFirstChunk = 4096;
-constexpr size_t kLargestChunk = size_t(1) << 20;
+constexpr size_t kMappedChunk = size_t(64) << 10;
+constexpr size_t kLargestChunk = size_t(64) << 10;
+
+uint8_t* allocateChunk(size_t size) {
+  if (size < kMappedChunk) {
+    auto* base = static_cast<uint8_t*>(std::malloc(size));
+    if (!base)
+      throw std::bad_alloc();
+    return base;
+  }
+  void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED)
+    throw std::bad_alloc();
+  return static_cast<uint8_t*>(mapped);
+}
+
+void deallocateChunk(uint8_t* base, size_t size) {
+  if (!base)
+    return;
+  if (size < kMappedChunk)
+    std::free(base);
+  else
+    munmap(base, size);
+}
 
 } // namespace
 
 ByteStore::~ByteStore() {
   for (auto& entry : mChunks)
-    std::free(entry.second->base);
+    deallocateChunk(entry.second->base, entry.second->size);
 }
 
 void ByteStore::freeChunk(Chunk& chunk) {
   uint8_t* base = chunk.base;
+  const size_t size = chunk.size;
   chunk.base = nullptr;
   // Growing is single-threaded, so the entry goes at once, before the system
   // can hand the same memory out again; a sealed store keeps it, as blocks
   // may be looked up on other threads meanwhile.
   if (!mSealed)
     mChunks.erase(base);
-  std::free(base);
+  deallocateChunk(base, size);
 }
 
 ByteStore::Chunk& ByteStore::chunkOf(const uint8_t* block) const {
@@ -286,9 +314,7 @@ uint8_t* ByteStore::claim(size_t bytes) {
     // A block too large for the usual chunk gets one of its own with room
     // to double, so that a growing run of bytes is copied only now and then.
     const size_t size = bytes <= mNextChunk ? mNextChunk : 2 * bytes;
-    auto* base = static_cast<uint8_t*>(std::malloc(size));
-    if (!base)
-      throw std::bad_alloc();
+    uint8_t* base = allocateChunk(size);
     auto chunk = std::make_unique<Chunk>();
     chunk->base = base;
     chunk->size = size;
@@ -297,7 +323,7 @@ uint8_t* ByteStore::claim(size_t bytes) {
     try {
       mChunks.emplace(base, std::move(chunk));
     } catch (...) {
-      std::free(base);
+      deallocateChunk(base, size);
       mCurrent = nullptr;
       throw;
     }

@@ -373,6 +373,9 @@ void Handler::runStages(const Options& options, CompilationUnitData* cuDataPtr) 
     J6ArchParser parser(options, &cuData);
     parser.parse();
   }
+  // Parsing made nearly all of the run's small objects: the pool's spare
+  // chunk would only add to the peak of the stages to come.
+  SmallPool::dropSpareChunk();
   if (failed())
     return;
   J6ArchSemantic(&cuData).check();
