@@ -131,6 +131,9 @@ private:
   // A new block of the size's class from the current chunk, starting a new
   // chunk when it is used up.
   void* carve(size_t size);
+  // Makes room for a block of `rounded` bytes at chunkNext_: past the feed
+  // mark, or in a new chunk.
+  __attribute__((noinline)) void refill(size_t rounded);
   // A fresh zero-filled chunk of kChunkSize bytes, aligned to its size.
   static char* mapChunk();
   // The chunk size of the pools of ThreadScopes: such a thread makes few
@@ -141,9 +144,16 @@ private:
 
   FreeBlock* freeList_[kMaxBlock / kGrain + 1] = {};
   const size_t chunkSize_;
+  // The feeder is asked for the next chunk when this much of the current
+  // one is left.
+  static constexpr size_t kFeedAhead = 256 * 1024;
+
   FreeBlock* chunks_ = nullptr; // every chunk, linked through its first word
   char* chunkNext_ = nullptr;
   char* chunkEnd_ = nullptr;
+  // Where carving stops to look: the end of the chunk, or before it the mark
+  // where the feeder is asked for the next one.
+  char* carveEnd_ = nullptr;
 };
 
 // A standard allocator over SmallPool, for std::allocate_shared and
