@@ -284,9 +284,9 @@ void Architecture::fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab,
   // the symbols' referenced marks is shared. The relocations then join the
   // table in section order, as filling the sections one after the other
   // would have added them.
-  const uint64_t partBytes = mReleaseFilled ? tuning.fillPartBytes
-                                            : std::max<uint64_t>(tuning.fillPartBytes,
-                                                                 bytes / (8 * threads));
+  const uint64_t partBytes = mReleaseFilled
+                                 ? tuning.fillPartBytes
+                                 : std::max<uint64_t>(tuning.fillPartBytes, bytes / (8 * threads));
   std::vector<FillPart> parts = cutIntoParts(images, partBytes);
   for (FillPart& part : parts)
     part.window = std::make_unique<SectionImage>(*part.image, part.from);

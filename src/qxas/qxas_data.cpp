@@ -362,6 +362,13 @@ void ByteStore::release(const uint8_t* block, size_t used) {
     freeChunk(chunk);
 }
 
+size_t ByteStore::chunkCount() const {
+  size_t held = 0;
+  for (const auto& entry : mChunks)
+    held += entry.second->base != nullptr;
+  return held;
+}
+
 void ByteStore::seal() {
   retireCurrent();
   mSealed = true;

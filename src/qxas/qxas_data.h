@@ -301,6 +301,8 @@ public:
   // freed when its last bytes are given back. A later reserve() starts a
   // new chunk.
   void seal();
+  // How many chunks the store holds memory for.
+  size_t chunkCount() const;
 
 private:
   struct Chunk {

@@ -74,7 +74,8 @@ void DataBlock::addConstant(uint32_t width, int64_t value, ConstantView view) {
     for (uint32_t i = 0; i < 8; ++i)
       bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
     RawData* item = lastItemOf<RawData>(dkRAW);
-    if (item && width <= item->room(itemUnits()) && item->appendInPlace(mSection->bytes(), bytes, width)) {
+    if (item && width <= item->room(itemUnits()) &&
+        item->appendInPlace(mSection->bytes(), bytes, width)) {
       mSize += width;
       return;
     }
