@@ -214,7 +214,7 @@ std::vector<FillPart> cutIntoParts(const std::vector<std::pair<Section*, Section
 // that lie together and the chunks of the items' bytes they give back are
 // freed soon after.
 template <class Fill>
-void runLargestFirst(std::vector<FillPart>& parts, unsigned threads, bool inOrder, Fill&& fill) {
+void runParts(std::vector<FillPart>& parts, unsigned threads, bool inOrder, Fill&& fill) {
   std::vector<size_t> order(parts.size());
   for (size_t i = 0; i < order.size(); ++i)
     order[i] = i;
@@ -290,7 +290,7 @@ void Architecture::fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab,
   std::vector<FillPart> parts = cutIntoParts(images, partBytes);
   for (FillPart& part : parts)
     part.window = std::make_unique<SectionImage>(*part.image, part.from);
-  runLargestFirst(parts, threads, mReleaseFilled, [&](FillPart& part) {
+  runParts(parts, threads, mReleaseFilled, [&](FillPart& part) {
     fill(part.section, part.blocks, part.window.get(), &part.relocations, part.to);
   });
   for (FillPart& part : parts) {

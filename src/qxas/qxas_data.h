@@ -308,7 +308,9 @@ private:
   struct Chunk {
     uint8_t* base;
     size_t size;
-    std::atomic<size_t> live; // bytes held, but those of the current chunk
+    // Bytes held; those of the current chunk are counted in mTopLive until
+    // it is retired.
+    std::atomic<size_t> live;
   };
   // The chunk that holds `block`.
   Chunk& chunkOf(const uint8_t* block) const;
