@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -28,16 +29,40 @@ public:
     static ChunkFeeder* feeder = start(map);
     return feeder;
   }
+  // The feeder if one was started, else null.
+  static ChunkFeeder* started() { return started_.load(std::memory_order_acquire); }
 
-  // The prepared chunk, or null when it is not ready yet; either way the
-  // feeder starts on the next one.
+  // The prepared chunk, or null when none is ready.
   char* take() {
     std::lock_guard<std::mutex> lock(mutex_);
     char* chunk = ready_;
     ready_ = nullptr;
-    wanted_ = true;
-    wake_.notify_one();
     return chunk;
+  }
+
+  // Starts on the next chunk unless one is ready or under way.
+  void request() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (ready_)
+      return;
+    wanted_ = true;
+    dropping_ = false;
+    wake_.notify_one();
+  }
+
+  // The prepared chunk, or the one being prepared, goes back to the system,
+  // and no other is prepared until the next request().
+  void drop() {
+    char* chunk = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      chunk = ready_;
+      ready_ = nullptr;
+      wanted_ = false;
+      dropping_ = true;
+    }
+    if (chunk)
+      munmap(chunk, SmallPool::kChunkSize);
   }
 
 private:
@@ -52,6 +77,7 @@ private:
       delete feeder;
       return nullptr;
     }
+    started_.store(feeder, std::memory_order_release);
     return feeder;
   }
 
@@ -73,16 +99,24 @@ private:
       // by a huge page the first write does it all and the rest are hits.
       for (size_t at = 0; at < SmallPool::kChunkSize; at += 4096)
         static_cast<volatile char*>(chunk)[at] = 0;
-      std::lock_guard<std::mutex> lock(mutex_);
-      ready_ = chunk; // the slot is free: see the wait above
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!dropping_) {
+          ready_ = chunk; // the slot is free: see the wait above
+          continue;
+        }
+      }
+      munmap(chunk, SmallPool::kChunkSize); // dropped while being prepared
     }
   }
 
+  static inline std::atomic<ChunkFeeder*> started_{nullptr};
   const MapFunction map_;
   std::mutex mutex_;
   std::condition_variable wake_;
   char* ready_ = nullptr;
   bool wanted_ = false;
+  bool dropping_ = false; // since drop(), until the next request()
 };
 
 } // namespace
@@ -133,6 +167,11 @@ bool SmallPool::hugePagesWithoutStall() {
   return without;
 }
 
+void SmallPool::dropSpareChunk() {
+  if (ChunkFeeder* feeder = ChunkFeeder::started())
+    feeder->drop();
+}
+
 SmallPool::~SmallPool() {
   while (chunks_) {
     FreeBlock* next = chunks_->next;
@@ -180,30 +219,50 @@ SmallPool::ThreadScope::~ThreadScope() {
 
 void* SmallPool::carve(size_t size) {
   const size_t rounded = classOf(size) * kGrain;
-  if (static_cast<size_t>(chunkEnd_ - chunkNext_) < rounded) {
-    // The tail of the old chunk is too short for this class; it stays unused.
-    char* chunk = nullptr;
-    if (chunkSize_ == kChunkSize) {
-      // Not for the first chunk: a small run needs no more, and no thread.
-      if (chunks_ && feederAllowed_)
-        if (ChunkFeeder* feeder = ChunkFeeder::get(&SmallPool::mapChunk))
-          chunk = feeder->take();
-      if (!chunk)
-        chunk = mapChunk();
-    } else {
-      void* mapped =
-          mmap(nullptr, chunkSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
-      chunk = static_cast<char*>(mapped);
-    }
-    FreeBlock* link = reinterpret_cast<FreeBlock*>(chunk);
-    link->next = chunks_;
-    chunks_ = link;
-    chunkNext_ = chunk + kGrain;
-    chunkEnd_ = chunk + chunkSize_;
-  }
+  if (static_cast<size_t>(carveEnd_ - chunkNext_) < rounded)
+    refill(rounded);
   void* block = chunkNext_;
   chunkNext_ += rounded;
   return block;
+}
+
+void SmallPool::refill(size_t rounded) {
+  if (carveEnd_ != chunkEnd_) {
+    // The feed mark: a chunk prepared ahead is held only for the last part
+    // of the current one, so that it adds to the run's peak rarely, not
+    // always; the part is far more than the feeder needs to have it ready
+    // in time.
+    carveEnd_ = chunkEnd_;
+    if (feederAllowed_)
+      if (ChunkFeeder* feeder = ChunkFeeder::get(&SmallPool::mapChunk))
+        feeder->request();
+    if (static_cast<size_t>(carveEnd_ - chunkNext_) >= rounded)
+      return;
+  }
+  // The tail of the old chunk is too short for this class; it stays unused.
+  char* chunk = nullptr;
+  // Where the feeder is asked for the next chunk: not in the first one, as
+  // a small run needs no more, and no thread.
+  size_t feedAhead = 0;
+  if (chunkSize_ == kChunkSize) {
+    if (chunks_ && feederAllowed_)
+      if (ChunkFeeder* feeder = ChunkFeeder::get(&SmallPool::mapChunk))
+        chunk = feeder->take();
+    if (!chunk)
+      chunk = mapChunk();
+    if (chunks_)
+      feedAhead = kFeedAhead;
+  } else {
+    void* mapped =
+        mmap(nullptr, chunkSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+      throw std::bad_alloc();
+    chunk = static_cast<char*>(mapped);
+  }
+  FreeBlock* link = reinterpret_cast<FreeBlock*>(chunk);
+  link->next = chunks_;
+  chunks_ = link;
+  chunkNext_ = chunk + kGrain;
+  chunkEnd_ = chunk + chunkSize_;
+  carveEnd_ = chunkEnd_ - feedAhead;
 }

@@ -83,6 +83,10 @@ public:
   // Whether chunks are advised to be huge pages: only where the system
   // never makes a fault wait to compact memory for one.
   static bool hugePagesWithoutStall();
+  // The chunk the feeder holds ready goes back to the system: for when few
+  // objects are made any more. The feeder prepares the next one only once
+  // a pool has taken a chunk from it again.
+  static void dropSpareChunk();
 
   // The pool of the calling thread, which the helpers below use: its
   // ThreadScope's, or the process's.
@@ -131,6 +135,9 @@ private:
   // A new block of the size's class from the current chunk, starting a new
   // chunk when it is used up.
   void* carve(size_t size);
+  // Makes room for a block of `rounded` bytes at chunkNext_: past the feed
+  // mark, or in a new chunk.
+  __attribute__((noinline)) void refill(size_t rounded);
   // A fresh zero-filled chunk of kChunkSize bytes, aligned to its size.
   static char* mapChunk();
   // The chunk size of the pools of ThreadScopes: such a thread makes few
@@ -141,9 +148,16 @@ private:
 
   FreeBlock* freeList_[kMaxBlock / kGrain + 1] = {};
   const size_t chunkSize_;
+  // The feeder is asked for the next chunk when this much of the current
+  // one is left.
+  static constexpr size_t kFeedAhead = 256 * 1024;
+
   FreeBlock* chunks_ = nullptr; // every chunk, linked through its first word
   char* chunkNext_ = nullptr;
   char* chunkEnd_ = nullptr;
+  // Where carving stops to look: the end of the chunk, or before it the mark
+  // where the feeder is asked for the next one.
+  char* carveEnd_ = nullptr;
 };
 
 // A standard allocator over SmallPool, for std::allocate_shared and

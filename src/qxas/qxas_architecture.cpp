@@ -209,15 +209,19 @@ std::vector<FillPart> cutIntoParts(const std::vector<std::pair<Section*, Section
 }
 
 // Scheduling: fill(part) for every part on `threads` threads, the largest
-// parts first so that the last one to start is a small one.
+// parts first so that the last one to start is a small one; or, with
+// `inOrder`, in section order, so that parts filled together hold bytes
+// that lie together and the chunks of the items' bytes they give back are
+// freed soon after.
 template <class Fill>
-void runLargestFirst(std::vector<FillPart>& parts, unsigned threads, Fill&& fill) {
+void runParts(std::vector<FillPart>& parts, unsigned threads, bool inOrder, Fill&& fill) {
   std::vector<size_t> order(parts.size());
   for (size_t i = 0; i < order.size(); ++i)
     order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return parts[a].to - parts[a].from > parts[b].to - parts[b].from;
-  });
+  if (!inOrder)
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return parts[a].to - parts[a].from > parts[b].to - parts[b].from;
+    });
   ParallelFor(order.size(), threads, [&](size_t i) { fill(parts[order[i]]); });
 }
 
@@ -254,6 +258,16 @@ void Architecture::fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab,
       fillDataBlocks(section, blocks, image, symtab, relocations);
     QX_ASSERT(image->getDataSize() == to, "section image does not match the section size");
   };
+  // Filled blocks give their bytes back as they go (blockFilled), from
+  // here on on any thread: the image grows as the items' bytes shrink.
+  struct Releasing {
+    bool& on;
+    ~Releasing() { on = false; }
+  } releasing{mReleaseFilled};
+  mReleaseFilled = tuning.releaseFilledBytes;
+  if (mReleaseFilled)
+    for (const auto& entry : images)
+      entry.first->bytes().seal();
   const unsigned threads = tuning.stageThreads(tuning.fillThreads);
   if (bytes < tuning.fillMinBytes || threads <= 1) {
     for (const auto& entry : images) {
@@ -263,15 +277,20 @@ void Architecture::fillSectionImageTable(Sectab* sectab, SecImageTab* secImgtab,
     return;
   }
   // Parts of about an eighth of what each thread fills, so that they even
-  // out; nothing smaller than fillPartBytes. Each part is filled by one
-  // thread, into bytes of its own; nothing but the symbols' referenced
-  // marks is shared. The relocations then join the table in section order,
-  // as filling the sections one after the other would have added them.
-  std::vector<FillPart> parts =
-      cutIntoParts(images, std::max<uint64_t>(tuning.fillPartBytes, bytes / (8 * threads)));
+  // out; nothing smaller than fillPartBytes. Parts that give their bytes
+  // back are all of fillPartBytes: what the threads hold at once, image
+  // filled ahead and bytes not yet given back, stays a few parts' worth.
+  // Each part is filled by one thread, into bytes of its own; nothing but
+  // the symbols' referenced marks is shared. The relocations then join the
+  // table in section order, as filling the sections one after the other
+  // would have added them.
+  const uint64_t partBytes = mReleaseFilled
+                                 ? tuning.fillPartBytes
+                                 : std::max<uint64_t>(tuning.fillPartBytes, bytes / (8 * threads));
+  std::vector<FillPart> parts = cutIntoParts(images, partBytes);
   for (FillPart& part : parts)
     part.window = std::make_unique<SectionImage>(*part.image, part.from);
-  runLargestFirst(parts, threads, [&](FillPart& part) {
+  runParts(parts, threads, mReleaseFilled, [&](FillPart& part) {
     fill(part.section, part.blocks, part.window.get(), &part.relocations, part.to);
   });
   for (FillPart& part : parts) {
@@ -296,7 +315,13 @@ void Architecture::fillDataBlocks(Section* sec, BlockRange blocks, SectionImage*
     skipSectionBytesForAlignment(&block, secImg);
     for (const DataPtr& item : block)
       fillDataItem(sec, *item, secImg, symtab, reltab);
+    blockFilled(*next);
   }
+}
+
+void Architecture::blockFilled(DataBlock& block) const {
+  if (mReleaseFilled)
+    block.releaseBytes();
 }
 
 namespace {

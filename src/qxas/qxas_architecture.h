@@ -76,6 +76,10 @@ public:
   // sections.
   void fillDataItem(Section* sec, const Data& item, SectionImage* secImg, Symtab* symtab,
                     Reltab* reltab);
+  // Called by the fill functions once a block is in the image: while
+  // fillSectionImageTable runs with the tuning's releaseFilledBytes, the
+  // block's bytes go back to its section's store.
+  void blockFilled(DataBlock& block) const;
   // rtTRELLIVAX_8/16/32/64 for a field of 1, 2, 4 or 8 bytes.
   RellocationType getRelocationType(uint32_t width) const;
   // Records the relocation, if the value needs one, for the `width`-byte field
@@ -129,6 +133,8 @@ protected:
   std::string mName;
   Encoding mEncoding;
   uint32_t mFlags;
+  // Whether filled blocks give their bytes back (see blockFilled).
+  bool mReleaseFilled = false;
 
   // Lookup is by Word identity; nothing iterates these maps to produce output.
   std::unordered_map<WordPtr, std::shared_ptr<ArchRegister>, WordHash> regName;

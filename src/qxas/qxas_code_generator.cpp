@@ -102,12 +102,6 @@ void translateDebugRelocations(SectionImage& image, const Architecture& arch) {
   }
 }
 
-// A symbol that goes to the object file, with its section header index.
-struct KeptSymbol {
-  const Symbol* symbol;
-  Elf32_Half shndx;
-};
-
 } // namespace
 
 CodeGenerator::CodeGenerator(CompilationUnitData* cuData,
@@ -190,7 +184,7 @@ bool CodeGenerator::writeObject(const std::string& outputFileName, const std::st
   if (!initOutput(outputFileName, writePath))
     return false;
   formOutputSectionSequence();
-  formSymbolTableSection();
+  sortSymbols();
   bool ok = true;
   // ".shstrtab" is still to come.
   if (outFile->sectionCount() + 1 > kMaxSectionHeaders) {
@@ -199,7 +193,22 @@ bool CodeGenerator::writeObject(const std::string& outputFileName, const std::st
               std::to_string(kMaxSectionHeaders) + " are supported";
     ok = false;
   }
-  ok = ok && formRelocationSectionImages() && mergeDebugInformation() && writeSectionContents();
+  if (mDebugIndoProducer) {
+    // The line information goes into images of its own, which need the
+    // symbol table first: the contents wait for it.
+    ok = ok && checkRelocationSectionNames();
+    if (ok)
+      formSymbolTableSection();
+    ok = ok && formRelocationSectionImages() && mergeDebugInformation() && writeSectionContents();
+  } else {
+    // Every image is final: the contents go out, and their memory back,
+    // before the symbol table and the relocation images are made. The file
+    // is the same: the contents come first in it either way.
+    ok = ok && checkRelocationSectionNames() && writeSectionContents();
+    if (ok)
+      formSymbolTableSection();
+    ok = ok && formRelocationSectionImages();
+  }
   if (ok && mMidwayHook)
     mMidwayHook();
   ok = ok && writeSymbolTable() && writeRelocationSections();
@@ -353,7 +362,7 @@ inline void CodeGenerator::writeSymbolEntry(const Symbol& symbol, Elf32_Half shn
   mElfSym[symbol.name()->index()] = idx;
 }
 
-void CodeGenerator::formSymbolTableSection() {
+void CodeGenerator::sortSymbols() {
   mStrtabIndex = outFile->addSHEntry(STRTAB_SECTION_NAME, SHT_STRTAB, 0, 0, 0, 0, 0, 0, 1, 0);
   mSymtabIndex = outFile->addSHEntry(SYMTAB_SECTION_NAME, SHT_SYMTAB, 0, 0, 0, 0,
                                      mStrtabIndex, // sh_link
@@ -371,17 +380,10 @@ void CodeGenerator::formSymbolTableSection() {
   const size_t symbolsPerRun = std::max<size_t>(tuning.tableSymbolsPerRun, 1);
   const size_t count = symtab.size();
   const size_t runs = (count + symbolsPerRun - 1) / symbolsPerRun;
-  const unsigned threads =
-      runs >= tuning.tableMinRuns ? tuning.stageThreads(tuning.tableThreads) : 1;
-  struct Run {
-    std::vector<KeptSymbol> groups[3];
-    size_t nameBytes[3] = {0, 0, 0};
-    uint32_t firstIndex[3] = {0, 0, 0}; // of its first entry in each group
-    size_t firstName[3] = {0, 0, 0};    // offset of its first name there
-  };
-  std::vector<Run> sorted(runs);
-  ParallelFor(runs, threads, [&](size_t r) {
-    Run& run = sorted[r];
+  mSymbolThreads = runs >= tuning.tableMinRuns ? tuning.stageThreads(tuning.tableThreads) : 1;
+  mSortedSymbols.assign(runs, SymbolRun());
+  ParallelFor(runs, mSymbolThreads, [&](size_t r) {
+    SymbolRun& run = mSortedSymbols[r];
     SectionIndexCache cache;
     const size_t to = std::min(count, (r + 1) * symbolsPerRun);
     for (size_t i = r * symbolsPerRun; i < to; ++i) {
@@ -396,22 +398,25 @@ void CodeGenerator::formSymbolTableSection() {
       run.nameBytes[bind] += symbol.strName().size() + 1;
     }
   });
-  uint32_t entries = 1;
-  size_t strtabSize = 1;
+  mSymbolEntries = 1;
+  mStrtabSize = 1;
   for (unsigned char bind = 0; bind < 3; ++bind)
-    for (Run& run : sorted) {
-      run.firstIndex[bind] = entries;
-      run.firstName[bind] = strtabSize;
-      entries += static_cast<uint32_t>(run.groups[bind].size());
-      strtabSize += run.nameBytes[bind];
+    for (SymbolRun& run : mSortedSymbols) {
+      run.firstIndex[bind] = mSymbolEntries;
+      run.firstName[bind] = mStrtabSize;
+      mSymbolEntries += static_cast<uint32_t>(run.groups[bind].size());
+      mStrtabSize += run.nameBytes[bind];
     }
+}
 
-  mStrtab.assign(strtabSize, '\0');
-  mElfSymSeq.assign(entries, ElfSym(0, SHN_UNDEF));
+void CodeGenerator::formSymbolTableSection() {
+  mStrtab.assign(mStrtabSize, '\0');
+  mElfSymSeq.assign(mSymbolEntries, ElfSym(0, SHN_UNDEF));
   mElfSym.assign(mCuData->wordMap.size(), 0);
-  ParallelFor(runs * 3, threads, [&](size_t job) {
+  const size_t runs = mSortedSymbols.size();
+  ParallelFor(runs * 3, mSymbolThreads, [&](size_t job) {
     const unsigned char bind = static_cast<unsigned char>(job / runs);
-    const Run& run = sorted[job % runs];
+    const SymbolRun& run = mSortedSymbols[job % runs];
     const std::vector<KeptSymbol>& group = run.groups[bind];
     uint32_t idx = run.firstIndex[bind];
     size_t name = run.firstName[bind];
@@ -432,21 +437,29 @@ void CodeGenerator::formSymbolTableSection() {
       name += symbol.strName().size() + 1;
     }
   });
+  std::vector<SymbolRun>().swap(mSortedSymbols);
 }
 
 // Relocation sections
 
-bool CodeGenerator::formRelocationSectionImages() {
-  SecImageTab& images = *mCuData->secImgtab;
+bool CodeGenerator::checkRelocationSectionNames() {
+  const SecImageTab& images = *mCuData->secImgtab;
   for (const Section* section : mRelSecSeq) {
     const std::string relName = ".rel" + section->strName();
-    WordPtr relWord = mCuData->wordMap.get(relName);
-    if (images.get(relWord) != nullptr) {
+    if (images.get(mCuData->wordMap.get(relName)) != nullptr) {
       // The source made a section of that name itself.
       mErrStr = "section '" + relName + "' conflicts with the relocation section of '" +
                 section->strName() + "'";
       return false;
     }
+  }
+  return true;
+}
+
+bool CodeGenerator::formRelocationSectionImages() {
+  SecImageTab& images = *mCuData->secImgtab;
+  for (const Section* section : mRelSecSeq) {
+    WordPtr relWord = mCuData->wordMap.get(".rel" + section->strName());
     const RellocationVector* relocations = mCuData->reltab->get(section);
     if (relocations == nullptr) {
       // A debug relocation section: sized when the producer's bytes arrive.
@@ -626,8 +639,16 @@ bool CodeGenerator::checkObjectSize() {
     QX_ASSERT(image != nullptr, "null pointer");
     data += image->getDataSize();
   }
-  data += mStrtab.size() + uint64_t(kSymSize) * mElfSymSeq.size();
+  data += mStrtabSize + uint64_t(kSymSize) * mSymbolEntries;
   for (const Section* section : mRelSecSeq) {
+    // Without line information the relocation images are made after the
+    // contents are written: their lists give their sizes.
+    if (const RellocationVector* relocations = mCuData->reltab->get(section)) {
+      if (!mDebugIndoProducer) {
+        data += uint64_t(kRelSize) * relocations->size();
+        continue;
+      }
+    }
     std::shared_ptr<SectionImage> image =
         mCuData->secImgtab->get(mCuData->wordMap.get(".rel" + section->strName()));
     QX_ASSERT(image != nullptr, "null pointer");

@@ -83,7 +83,14 @@ protected:
   // the name messages give it. False, with mErrStr set, on a failure.
   bool writeObject(const std::string& outputFileName, const std::string& writePath);
   void formOutputSectionSequence();
+  // The symbol table in two steps: which symbols go in and in what order,
+  // with the headers of ".strtab" and ".symtab" and the sizes of both; then
+  // the entries and names themselves.
+  void sortSymbols();
   void formSymbolTableSection();
+  // A section of the source that bears the name of a relocation section is
+  // refused before anything is written.
+  bool checkRelocationSectionNames();
   bool formRelocationSectionImages();
   bool mergeDebugInformation();
   bool writeSectionContents();
@@ -128,6 +135,23 @@ private:
   // Header indices by section identity; nothing iterates these maps.
   std::unordered_map<const Section*, uint16_t> mSecIdx;
   std::unordered_map<const Section*, uint16_t> mRelSecIdx;
+  // A symbol that goes to the object file, with its section header index.
+  struct KeptSymbol {
+    const Symbol* symbol;
+    Elf32_Half shndx;
+  };
+  // A run of symbols sorted into their groups (local, global, weak) by
+  // sortSymbols(), with where each group's entries and names begin.
+  struct SymbolRun {
+    std::vector<KeptSymbol> groups[3];
+    size_t nameBytes[3] = {0, 0, 0};
+    uint32_t firstIndex[3] = {0, 0, 0}; // of its first entry in each group
+    size_t firstName[3] = {0, 0, 0};    // offset of its first name there
+  };
+  std::vector<SymbolRun> mSortedSymbols;
+  unsigned mSymbolThreads = 1;
+  uint32_t mSymbolEntries = 0; // the null entry included
+  size_t mStrtabSize = 0;
   std::string mStrtab;
   uint16_t mStrtabIndex = 0;
   uint16_t mSymtabIndex = 0;

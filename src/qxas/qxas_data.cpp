@@ -4,10 +4,14 @@
 #include "qxas_helpers.h"
 #include "qxas_section.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
 #include <iomanip>
+#include <new>
 
 namespace {
 
@@ -25,8 +29,8 @@ std::ostream& restoreOffsetMode(std::ostream& out) {
 
 namespace {
 
-// The smallest block of characters or bytes an item keeps.
-constexpr size_t kMinBlock = RawData::kMinBlock;
+// The smallest block of characters an item of strings keeps.
+constexpr size_t kMinBlock = 16;
 
 // The block of an item's bytes, which holds `used` (null when there is none
 // yet), made ready for `needed`: itself when it has the room, else a larger
@@ -223,23 +227,165 @@ std::ostream& FillerData::print(std::ostream& out, uint64_t offset) const {
   return restoreOffsetMode(out);
 }
 
-// RawData
+// ByteStore
 
-RawData::~RawData() {
-  if (mBlock)
-    SmallPool::deallocate(mBlock, GrowthStep(mSize, kMinBlock));
+namespace {
+
+// A first chunk of a section that holds a few bytes stays small; the chunks
+// double from there up to kLargestChunk, about what a thread filling the
+// image takes at a time: a chunk is freed only once all of it is given back.
+// Chunks from kMappedChunk on are mapped from the system directly, so that
+// each goes back to it when freed; smaller ones come from the heap.
+constexpr size_t kFirstChunk = 4096;
+constexpr size_t kMappedChunk = size_t(64) << 10;
+constexpr size_t kLargestChunk = size_t(64) << 10;
+
+uint8_t* allocateChunk(size_t size) {
+  if (size < kMappedChunk) {
+    auto* base = static_cast<uint8_t*>(std::malloc(size));
+    if (!base)
+      throw std::bad_alloc();
+    return base;
+  }
+  void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED)
+    throw std::bad_alloc();
+  return static_cast<uint8_t*>(mapped);
 }
+
+void deallocateChunk(uint8_t* base, size_t size) {
+  if (!base)
+    return;
+  if (size < kMappedChunk)
+    std::free(base);
+  else
+    munmap(base, size);
+}
+
+} // namespace
+
+ByteStore::~ByteStore() {
+  for (auto& entry : mChunks)
+    deallocateChunk(entry.second->base, entry.second->size);
+}
+
+void ByteStore::freeChunk(Chunk& chunk) {
+  uint8_t* base = chunk.base;
+  const size_t size = chunk.size;
+  chunk.base = nullptr;
+  // Growing is single-threaded, so the entry goes at once, before the system
+  // can hand the same memory out again; a sealed store keeps it, as blocks
+  // may be looked up on other threads meanwhile.
+  if (!mSealed)
+    mChunks.erase(base);
+  deallocateChunk(base, size);
+}
+
+ByteStore::Chunk& ByteStore::chunkOf(const uint8_t* block) const {
+  auto it = mChunks.upper_bound(block);
+  QX_ASSERT(it != mChunks.begin(), "bytes of no chunk");
+  --it;
+  QX_ASSERT(block < it->first + it->second->size, "bytes of no chunk");
+  return *it->second;
+}
+
+void ByteStore::retireCurrent() {
+  if (!mCurrent)
+    return;
+  Chunk& chunk = *mCurrent;
+  mCurrent = nullptr;
+  mTop = mEnd = nullptr;
+  chunk.live.fetch_add(mTopLive, std::memory_order_relaxed);
+  mTopLive = 0;
+  if (chunk.live.load(std::memory_order_relaxed) == 0)
+    freeChunk(chunk);
+}
+
+uint8_t* ByteStore::claim(size_t bytes) {
+  if (!mCurrent || bytes > static_cast<size_t>(mEnd - mTop)) {
+    if (mSealed) {
+      // Growing again: the entries of chunks freed meanwhile go first.
+      for (auto it = mChunks.begin(); it != mChunks.end();)
+        it = it->second->base ? std::next(it) : mChunks.erase(it);
+      mSealed = false;
+    }
+    retireCurrent();
+    mNextChunk = mNextChunk == 0 ? kFirstChunk : std::min(2 * mNextChunk, kLargestChunk);
+    // A block too large for the usual chunk gets one of its own with room
+    // to double, so that a growing run of bytes is copied only now and then.
+    const size_t size = bytes <= mNextChunk ? mNextChunk : 2 * bytes;
+    uint8_t* base = allocateChunk(size);
+    auto chunk = std::make_unique<Chunk>();
+    chunk->base = base;
+    chunk->size = size;
+    chunk->live = 0;
+    mCurrent = chunk.get();
+    try {
+      mChunks.emplace(base, std::move(chunk));
+    } catch (...) {
+      deallocateChunk(base, size);
+      mCurrent = nullptr;
+      throw;
+    }
+    mTop = base;
+    mEnd = base + size;
+  }
+  uint8_t* block = mTop;
+  extend(bytes);
+  return block;
+}
+
+uint8_t* ByteStore::reserve(uint8_t* block, size_t used, size_t needed) {
+  if (needed <= used)
+    return block;
+  if (block && canExtend(block + used, needed - used)) {
+    extend(needed - used);
+    return block;
+  }
+  uint8_t* grown = claim(needed);
+  if (block) {
+    std::memcpy(grown, block, used);
+    release(block, used);
+  }
+  return grown;
+}
+
+void ByteStore::release(const uint8_t* block, size_t used) {
+  if (!block || used == 0)
+    return;
+  Chunk& chunk = chunkOf(block);
+  if (&chunk == mCurrent) {
+    mTopLive -= used;
+    return;
+  }
+  if (chunk.live.fetch_sub(used, std::memory_order_acq_rel) == used)
+    freeChunk(chunk);
+}
+
+size_t ByteStore::chunkCount() const {
+  size_t held = 0;
+  for (const auto& entry : mChunks)
+    held += entry.second->base != nullptr;
+  return held;
+}
+
+void ByteStore::seal() {
+  retireCurrent();
+  mSealed = true;
+}
+
+// RawData
 
 static_assert(sizeof(RawData) == 24, "an item of bytes grew");
 
-void RawData::addRaw(const uint8_t* bytes, size_t count) {
-  if (appendInPlace(bytes, count))
+void RawData::addRaw(ByteStore& store, const uint8_t* bytes, size_t count) {
+  if (appendInPlace(store, bytes, count))
     return;
   if (count == 0)
     return;
   assert(count <= room(kMaxUnits) && "too many bytes in one item");
   const size_t size = mSize + count;
-  mBlock = reserveBytes(mBlock, mSize, size);
+  mBlock = store.reserve(mBlock, mSize, size);
   std::memcpy(mBlock + mSize, bytes, count);
   mSize = static_cast<uint32_t>(size);
 }

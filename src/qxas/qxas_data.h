@@ -12,7 +12,9 @@
 #include "qxas_packed_operand.h"
 #include "qxas_source_info.h"
 
+#include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -261,32 +263,104 @@ private:
   ExpressionPtr mFill;
 };
 
-// Bytes known while parsing (LEB128 values, for one). They come a few at a
-// time (a LEB128 value each) and such lines are many: the item takes 24
-// bytes and keeps its bytes in one pool block of at least 16.
+// The bytes of the raw items of one section, end to end in chunks in the
+// order they come. An item's bytes grow in place while they are the last
+// ones the store handed out, which they nearly always are: consecutive data
+// lines extend one item, so a section's bytes cost what they are and no
+// growth leaves copies behind. Bytes given back early (once their part of
+// the image is filled) free their chunk as soon as nothing in it is held,
+// so that the image grows while the items' bytes shrink. The store frees
+// whatever is left when it goes.
+class ByteStore {
+public:
+  ByteStore() = default;
+  ~ByteStore();
+  ByteStore(const ByteStore&) = delete;
+  ByteStore& operator=(const ByteStore&) = delete;
+
+  // Room for `needed` bytes that starts with the `used` bytes of `block`
+  // (null when there are none yet): the block itself when it can grow in
+  // place, else a new block with the bytes copied over and the old one given
+  // back. The caller fills the block up to `needed`.
+  uint8_t* reserve(uint8_t* block, size_t used, size_t needed);
+  // Whether `count` more bytes may follow `end`, the end of a block, in
+  // place; extend() then claims them.
+  bool canExtend(const uint8_t* end, size_t count) const {
+    return end == mTop && count <= static_cast<size_t>(mEnd - mTop);
+  }
+  void extend(size_t count) {
+    mTop += count;
+    mTopLive += count;
+  }
+  // Gives back the `used` bytes of a block. Once the store is sealed,
+  // blocks of different items may be given back on different threads; the
+  // growing operations are for one thread, with no block given back
+  // meanwhile.
+  void release(const uint8_t* block, size_t used);
+  // Ends the growing: the current chunk is one like the others from now on,
+  // freed when its last bytes are given back. A later reserve() starts a
+  // new chunk.
+  void seal();
+  // How many chunks the store holds memory for.
+  size_t chunkCount() const;
+
+private:
+  struct Chunk {
+    uint8_t* base;
+    size_t size;
+    // Bytes held; those of the current chunk are counted in mTopLive until
+    // it is retired.
+    std::atomic<size_t> live;
+  };
+  // The chunk that holds `block`.
+  Chunk& chunkOf(const uint8_t* block) const;
+  // Makes `bytes` of room at the top, in a new chunk when the current one is
+  // too short.
+  uint8_t* claim(size_t bytes);
+  void retireCurrent();
+  void freeChunk(Chunk& chunk);
+
+  std::map<const uint8_t*, std::unique_ptr<Chunk>> mChunks; // by base
+  Chunk* mCurrent = nullptr;
+  uint8_t* mTop = nullptr; // the end of the last block handed out
+  uint8_t* mEnd = nullptr; // of the current chunk
+  size_t mTopLive = 0;     // bytes held in the current chunk
+  size_t mNextChunk = 0;   // size of the next chunk
+  bool mSealed = false;
+};
+
+// Bytes known while parsing (LEB128 values, plain integer values, strings of
+// one-byte characters). They come a few at a time and such lines are many:
+// the item takes 24 bytes and keeps its bytes in a ByteStore, its section's,
+// which they belong to; the item never frees them itself.
 class RawData : public Data {
 public:
   using const_iterator = const uint8_t*;
 
   RawData() : Data(dkRAW) {}
-  ~RawData() override;
-  void addRaw(const uint8_t* bytes, size_t count);
-  void addRaw(const std::vector<uint8_t>& bytes) { addRaw(bytes.data(), bytes.size()); }
-  // Appends a few bytes (at most 8) when the block has room for them, as
-  // a value made bytes usually finds it; false, with nothing done, else.
-  // The caller has checked the item's limit.
-  bool appendInPlace(const uint8_t* bytes, size_t count) {
-    if (!mBlock || count > 8 || mSize + count > GrowthStep(mSize, kMinBlock))
+  void addRaw(ByteStore& store, const uint8_t* bytes, size_t count);
+  void addRaw(ByteStore& store, const std::vector<uint8_t>& bytes) {
+    addRaw(store, bytes.data(), bytes.size());
+  }
+  // Appends a few bytes (at most 8) when they fit in place, as a value made
+  // bytes usually does; false, with nothing done, else. The caller has
+  // checked the item's limit.
+  bool appendInPlace(ByteStore& store, const uint8_t* bytes, size_t count) {
+    if (!mBlock || count > 8 || !store.canExtend(mBlock + mSize, count))
       return false;
     uint8_t* at = mBlock + mSize;
     for (size_t i = 0; i < count; ++i)
       at[i] = bytes[i];
+    store.extend(count);
     mSize += static_cast<uint32_t>(count);
     return true;
   }
-
-  // The smallest block of bytes an item keeps.
-  static constexpr size_t kMinBlock = 16;
+  // Gives the bytes back to the store they came from. The item keeps its
+  // size, and nothing may read its bytes or add to them any more.
+  void releaseBytes(ByteStore& store) {
+    store.release(mBlock, mSize);
+    mBlock = nullptr;
+  }
 
   // How many more bytes fit without the item holding more than `limit` (at
   // most kMaxUnits).

@@ -258,8 +258,11 @@ int Handler::make(const Options& options) {
   auto tables = std::make_unique<CompilationUnitData>();
   CompilationUnitData& cuData = *tables;
   cuData.tuning = options.tuning;
-  if (options.do_verbose)
-    cuData.tuning.constantBytes = false; // the listing prints each value as written
+  if (options.do_verbose) {
+    // The listing prints each value as written, and comes after the image.
+    cuData.tuning.constantBytes = false;
+    cuData.tuning.releaseFilledBytes = false;
+  }
   SmallPool::setFeederAllowed(cuData.tuning.poolThread());
   struct Release {
     std::unique_ptr<CompilationUnitData>& tables;
@@ -370,6 +373,9 @@ void Handler::runStages(const Options& options, CompilationUnitData* cuDataPtr) 
     J6ArchParser parser(options, &cuData);
     parser.parse();
   }
+  // Parsing made nearly all of the run's small objects: the pool's spare
+  // chunk would only add to the peak of the stages to come.
+  SmallPool::dropSpareChunk();
   if (failed())
     return;
   J6ArchSemantic(&cuData).check();

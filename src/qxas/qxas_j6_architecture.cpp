@@ -306,5 +306,6 @@ void J6Architecture::fillTextBlocks(Section* sec, BlockRange blocks, SectionImag
         }
       }
     }
+    blockFilled(*next);
   }
 }

@@ -74,7 +74,8 @@ void DataBlock::addConstant(uint32_t width, int64_t value, ConstantView view) {
     for (uint32_t i = 0; i < 8; ++i)
       bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
     RawData* item = lastItemOf<RawData>(dkRAW);
-    if (item && width <= item->room(itemUnits()) && item->appendInPlace(bytes, width)) {
+    if (item && width <= item->room(itemUnits()) &&
+        item->appendInPlace(mSection->bytes(), bytes, width)) {
       mSize += width;
       return;
     }
@@ -86,6 +87,17 @@ void DataBlock::addConstant(uint32_t width, int64_t value, ConstantView view) {
 }
 
 void DataBlock::addString(uint32_t width, std::string_view text, bool terminate) {
+  if (width == 1 && mSection->tuning().constantBytes) {
+    // Characters of one byte are the very bytes the image gets: kept as
+    // bytes, a string joins the run of bytes before it instead of making an
+    // item of its own, as values made bytes do.
+    addRaw(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    if (terminate) {
+      const uint8_t zero = 0;
+      addRaw(&zero, 1);
+    }
+    return;
+  }
   const size_t length = text.size() + (terminate ? 1 : 0);
   mSize += uint64_t(width) * length;
   const uint64_t limit = itemUnits();
@@ -117,12 +129,12 @@ void DataBlock::addRaw(const uint8_t* bytes, size_t count) {
   // next one.
   while (count > item->room(limit)) {
     const size_t piece = item->room(limit);
-    item->addRaw(bytes, piece);
+    item->addRaw(mSection->bytes(), bytes, piece);
     bytes += piece;
     count -= piece;
     item = &newItem<RawData>();
   }
-  item->addRaw(bytes, count);
+  item->addRaw(mSection->bytes(), bytes, count);
 }
 
 void DataBlock::addCommand(ArchCommandPtr command) {
@@ -141,6 +153,13 @@ void DataBlock::addSourceInfo(SourceInfoPtr record) {
   if (!item)
     item = &newItem<SourceInfoData>();
   item->addSourceInfo(std::move(record));
+}
+
+void DataBlock::releaseBytes() {
+  ByteStore& store = mSection->bytes();
+  for (const DataPtr& item : mData)
+    if (item->kind() == dkRAW)
+      static_cast<RawData&>(*item).releaseBytes(store);
 }
 
 uint64_t DataBlock::setOffset(uint64_t offset) {

@@ -95,6 +95,13 @@ public:
   // The items' listing lines, each at its section offset.
   std::ostream& print(std::ostream& out) const;
 
+  // Gives the bytes of the block's raw items back to the section's store,
+  // once the image holds them and nothing is to read them again (the items
+  // keep their sizes; the section listing, which prints them, must not come
+  // after). Blocks of one section may do so on different threads once its
+  // store is sealed.
+  void releaseBytes();
+
 private:
   // How much one item may hold: Data::kMaxUnits, fewer only where the run's
   // tuning makes items small (tests, to see them cut); never fewer than 16.
@@ -180,6 +187,8 @@ public:
   uint32_t minAlign() const { return mMinAlign; }
   // How the run keeps this section's data.
   const Tuning& tuning() const { return *mTuning; }
+  // Where the section's raw items keep their bytes.
+  ByteStore& bytes() { return mBytes; }
   bool isBigEndian() const { return mBigEndian; }
 
   // Flags exactly a and x.
@@ -198,6 +207,9 @@ public:
 
 private:
   const_iterator::SubsectionMap mDataBlock;
+  // After the blocks, so that it goes first: the items never touch it as
+  // they go.
+  ByteStore mBytes;
   const WordPtr mName;
   const SectionType mType;
   const SectionFlag mFlags;

@@ -61,6 +61,12 @@ struct Tuning {
   // for, which prints each value as it was written.
   bool constantBytes = true;
 
+  // The bytes of raw items are given back as soon as their part of the
+  // image is filled, so that they and the image are not held in full at
+  // once. The run turns it off while the section listing (-v) is asked for,
+  // which prints the items after the object is written.
+  bool releaseFilledBytes = true;
+
   // How much one data item may hold, in units; 0: as much as an item can.
   // Tests make items small to see them cut.
   uint64_t itemUnits = 0;

@@ -331,6 +331,7 @@ public:
   void prepare(const std::string& path) {
     ASSERT_TRUE(initOutput(path, path));
     formOutputSectionSequence();
+    sortSymbols();
     formSymbolTableSection();
   }
   using CodeGenerator::relocationSectionIndex;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <iomanip>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -88,11 +90,12 @@ TEST_F(ItemPrint, StringsAdvanceByWidthTimesLength) {
 }
 
 TEST_F(ItemPrint, RawBytesSixteenToALine) {
+  ByteStore store;
   RawData item;
   std::vector<uint8_t> bytes;
   for (int i = 0; i < 17; ++i)
     bytes.push_back(static_cast<uint8_t>(i * 15));
-  item.addRaw(bytes);
+  item.addRaw(store, bytes);
   EXPECT_EQ(item.size(), 17u);
   EXPECT_EQ(printedAt(item, 0x20),
             "00000020: 0x00 0x0F 0x1E 0x2D 0x3C 0x4B 0x5A 0x69 0x78 0x87 0x96 0xA5 0xB4 0xC3 "
@@ -127,18 +130,108 @@ TEST_F(ItemPrint, StringsAndBytesComeBackWhole) {
   EXPECT_EQ(got, expected);
   EXPECT_TRUE(StringData(1).begin() == StringData(1).end());
 
+  ByteStore store;
   RawData raw;
   std::vector<uint8_t> bytes;
   for (int i = 0; i < 400; ++i) {
     const uint8_t chunk[3] = {uint8_t(i), uint8_t(i >> 8), uint8_t(0xA5)};
     const size_t count = 1 + i % 3;
-    raw.addRaw(chunk, count);
+    raw.addRaw(store, chunk, count);
     bytes.insert(bytes.end(), chunk, chunk + count);
   }
-  raw.addRaw(nullptr, 0);
+  raw.addRaw(store, nullptr, 0);
   EXPECT_EQ(raw.size(), bytes.size());
   EXPECT_EQ(std::vector<uint8_t>(raw.begin(), raw.end()), bytes);
 }
+
+// Raw items of one store grow in place while theirs are the last bytes
+// handed out and move otherwise; bytes given back free their chunk once
+// nothing in it is held, and freed memory is handed out again. Through any
+// mix of these every byte of every item still held comes back whole, and
+// once the store is sealed and every item has given its bytes back, on
+// several threads at once, the store holds no chunk.
+struct GrowthCase {
+  const char* name;
+  size_t items;
+  size_t rounds;
+  size_t (*count)(size_t round, size_t item); // bytes appended to an item
+};
+
+class ByteStoreGrowth : public testing::TestWithParam<GrowthCase> {};
+
+TEST_P(ByteStoreGrowth, BytesComeBackWholeAndChunksGoBack) {
+  const GrowthCase& c = GetParam();
+  ByteStore store;
+  std::vector<std::unique_ptr<RawData>> items;
+  std::vector<std::vector<uint8_t>> expected(c.items);
+  for (size_t i = 0; i < c.items; ++i)
+    items.push_back(std::make_unique<RawData>());
+  auto check = [&](const char* when) {
+    for (size_t i = 0; i < c.items; ++i)
+      ASSERT_EQ(std::vector<uint8_t>(items[i]->begin(), items[i]->end()), expected[i])
+          << c.name << ", item " << i << ", " << when;
+  };
+  for (size_t round = 0; round < c.rounds; ++round) {
+    if (round == c.rounds / 2) {
+      check("halfway");
+      // Every other item gives its bytes back and a fresh one takes its
+      // place: its chunks may be freed and their memory handed out again.
+      for (size_t i = 1; i < c.items; i += 2) {
+        items[i]->releaseBytes(store);
+        EXPECT_EQ(items[i]->size(), expected[i].size()) << "a released item keeps its size";
+        items[i] = std::make_unique<RawData>();
+        expected[i].clear();
+      }
+    }
+    for (size_t i = 0; i < c.items; ++i) {
+      uint8_t bytes[4096];
+      const size_t count = c.count(round, i);
+      ASSERT_LE(count, sizeof bytes);
+      for (size_t k = 0; k < count; ++k)
+        bytes[k] = static_cast<uint8_t>((expected[i].size() + k) * 7 + i * 31 + 1);
+      items[i]->addRaw(store, bytes, count);
+      expected[i].insert(expected[i].end(), bytes, bytes + count);
+    }
+  }
+  check("at the end");
+  EXPECT_GT(store.chunkCount(), 0u);
+  store.seal();
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < 2; ++t)
+    threads.emplace_back([&, t] {
+      for (size_t i = t; i < c.items; i += 2)
+        items[i]->releaseBytes(store);
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(store.chunkCount(), 0u) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, ByteStoreGrowth,
+    testing::Values(
+        // One item, through many chunks and past the largest chunk size.
+        GrowthCase{"one item", 1, 40000, [](size_t r, size_t) { return 1 + r % 8; }},
+        // Several items in turn: only the last one grows in place, the
+        // others move at every append.
+        GrowthCase{"in turn", 4, 3000, [](size_t r, size_t i) { return 1 + (r + i) % 3; }},
+        // A large run beside a small one: the large one outgrows every
+        // chunk and gets one of its own, again and again.
+        GrowthCase{"large beside small", 2, 300,
+                   [](size_t r, size_t i) { return i == 0 ? 1000 + r % 3000 : size_t(5); }},
+        // Nothing at all in some rounds, and runs ending exactly on chunk
+        // sizes in others.
+        GrowthCase{"empty and round", 3, 600,
+                   [](size_t r, size_t i) {
+                     return r % 5 == 0 ? size_t(0) : size_t(1) << ((r + i) % 12);
+                   }}),
+    [](const testing::TestParamInfo<GrowthCase>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (ch == ' ')
+          ch = '_';
+      return name;
+    });
 
 TEST_F(ItemPrint, FillerOnOneLine) {
   FillerData zero(3, 2, nullptr);
