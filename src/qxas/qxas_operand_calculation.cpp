@@ -84,6 +84,10 @@ private:
 
 } // namespace
 
+struct OperandCalculation::Queue : CalculationQueue {
+  using CalculationQueue::CalculationQueue;
+};
+
 OperandCalculation::Stats OperandCalculation::lastRun_;
 
 OperandCalculation::OperandCalculation(Section* absSection, Symtab* symtab,
@@ -195,6 +199,17 @@ void OperandCalculation::run(const Sectab& sectab) {
   // Units of about chunkOperands operands: runs of whole items, and an item
   // larger than that in parts of its own.
   const unsigned threads = tuning_.stageThreads(tuning_.calcThreads);
+  lastRun_ = Stats();
+  if (threads <= 1) {
+    // Block after block, each a unit of its own: the same order, without a
+    // list of units over the whole source.
+    Queue queue(absSection_, symtab_, messageList_);
+    for (Section& section : sectab)
+      for (const DataBlock& block : section)
+        runUnit(queue, Unit{&block, &section, 0, static_cast<size_t>(block.end() - block.begin())});
+    queue.flush();
+    return;
+  }
   std::vector<std::pair<const DataBlock*, Section*>> blocks;
   uint64_t bytes = 0;
   for (Section& section : sectab) {
@@ -229,20 +244,23 @@ void OperandCalculation::run(const Sectab& sectab) {
     for (const auto& block : blocks)
       cutBlock(*block.first, *block.second, units, weight);
   }
-  lastRun_ = Stats();
-  if (threads <= 1 || weight < tuning_.calcMinOperands || units.size() < 2)
+  if (weight < tuning_.calcMinOperands || units.size() < 2)
     runInOrder(units);
   else
     runShared(units, threads);
 }
 
+void OperandCalculation::runUnit(Queue& queue, const Unit& unit) {
+  forEachOperand(unit, [&](const Operand& operand) {
+    queue.add(operand.expression, operand.section, operand.packed);
+    ++lastRun_.operands;
+  });
+}
+
 void OperandCalculation::runInOrder(const std::vector<Unit>& units) {
-  CalculationQueue queue(absSection_, symtab_, messageList_);
+  Queue queue(absSection_, symtab_, messageList_);
   for (const Unit& unit : units)
-    forEachOperand(unit, [&](const Operand& operand) {
-      queue.add(operand.expression, operand.section, operand.packed);
-      ++lastRun_.operands;
-    });
+    runUnit(queue, unit);
   queue.flush();
 }
 

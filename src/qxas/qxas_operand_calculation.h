@@ -105,6 +105,10 @@ private:
   void cutBlock(const DataBlock& block, Section& section, std::vector<Unit>& units,
                 size_t& weight) const;
   void runInOrder(const std::vector<Unit>& units);
+  // The calculation in order of what reaches it (see the source file), and
+  // the operands of one unit, in order, through it.
+  struct Queue;
+  void runUnit(Queue& queue, const Unit& unit);
   void runShared(const std::vector<Unit>& units, unsigned threads);
   // Marks every definition that is a number as calculated, which is how
   // the first reference to it would leave it: nothing reads the mark of
