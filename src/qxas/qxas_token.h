@@ -8,7 +8,8 @@
 // spares every token the two atomic operations a std::shared_ptr copy and
 // release would cost. Tokens never leave the thread that made them (the
 // lexer's workers hand over records, not tokens). Keep a TokenPtr, not a
-// reference, to a token you need after the next scan: the lexer recycles
+// reference, to a token you need after the next scan: the lexer refills the
+// token it scans into in place when nobody else holds it, and recycles
 // token objects that nobody else holds any more.
 #pragma once
 
@@ -96,6 +97,7 @@ public:
   const StringToken* toStringToken() const;
 
 protected:
+  friend class Lexer; // keeps an idle token of each kind
   enum Kind : uint8_t { kPLAIN, kID, kNUMBER, kSTRING };
   Token(int tag, const Location& location, Kind kind)
       : location_(location), tag_(tag), kind_(kind) {}
@@ -107,6 +109,7 @@ private:
   Location location_;
   int tag_;
   Kind kind_;
+  bool pooled_ = false;       // held by a slot of the lexer's pool as well
   mutable uint32_t refs_ = 0; // TokenRef handles sharing this token
 };
 
