@@ -926,11 +926,128 @@ const char* Lexer::stringInBlock(const char* p, const char* end) {
   }
 }
 
-void Lexer::scanDirect(TokenPtr& out) {
+void Lexer::scanRest(TokenPtr& out) {
   const Source* s = cs.get();
   if (s->look >= -128 && s->next_ != s->begin_ && errStr_.empty() && scanInBlock(out))
     return;
   out = scanSlow();
+}
+
+template <class T> inline T* Lexer::reusableToken(TokenPtr& out) {
+  constexpr Token::Kind kind = std::is_same_v<T, IdToken>       ? Token::kID
+                               : std::is_same_v<T, NumberToken> ? Token::kNUMBER
+                                                                : Token::kPLAIN;
+  Token* held = out.get();
+  if (held && held->kind_ == kind && held->refs_ == 1u + held->pooled_)
+    return static_cast<T*>(held);
+  // Or the pool's next slot, when that is idle and `out` gives up a token
+  // that stays alive.
+  TokenPool& pool = pools_[kind];
+  const uint32_t next = (pool.last + 1) & (TokenPool::kSlots - 1);
+  Token* idle = pool.slots[next].get();
+  if (!idle || idle->refs_ != 1 || (held && held->refs_ == 1))
+    return nullptr;
+  pool.last = next;
+  if (held) {
+    --held->refs_; // held elsewhere as well: it stays
+    out.release();
+  }
+  out.reset(idle);
+  return static_cast<T*>(idle);
+}
+
+void Lexer::scanDirect(TokenPtr& out) {
+  // The commonest tokens, in a function that calls nothing, so that it
+  // needs no frame: a one-character token, a decimal number or an
+  // identifier of up to eight bytes that the word cache knows, within the
+  // block, into a token that can be refilled without making or freeing
+  // one. Anything else goes to scanRest() from where the reader stands.
+  Source* const s = cs.get();
+  if (s->look < -128 || s->next_ == s->begin_ || !errStr_.empty())
+    return scanRest(out);
+  const char* const end = s->end_;
+  const char* p = s->next_ - 1;
+  const uintptr_t base = reinterpret_cast<uintptr_t>(p) - s->location.col;
+  while (isBlank(valueAt(p)))
+    ++p;
+  if (p == end)
+    return scanRest(out);
+  const int c = valueAt(p);
+  const uint32_t col = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p) - base);
+  const char* q;
+  Token* token;
+  switch (kStart[static_cast<size_t>(c + 256)]) {
+  case skSINGLE:
+    if (p + 1 == end || !(token = reusableToken<Token>(out)))
+      return scanRest(out);
+    token->tag_ = c;
+    q = p + 1;
+    break;
+  case skDIGIT: {
+    uint64_t value = 0;
+    ConstantView view = cvDECIMAL;
+    if (c != '0') {
+      q = p;
+      for (unsigned d; (d = static_cast<unsigned char>(*q) - unsigned('0')) < 10; ++q)
+        value = value * 10 + d;
+    } else if (p[1] == 'x' || p[1] == 'X') {
+      view = cvHEXADECIMAL;
+      q = valueDigitsAt<16>(p + 2, isHexDigit, value);
+    } else {
+      return scanRest(out);
+    }
+    NumberToken* number;
+    if (q == end || !(number = reusableToken<NumberToken>(out)))
+      return scanRest(out);
+    number->tag_ = Token::TAG_NUMBER;
+    number->value_ = static_cast<int64_t>(value);
+    number->view_ = view;
+    token = number;
+    break;
+  }
+  case skLETTER: {
+    q = p + 1;
+    while (isIdChar(valueAt(q)))
+      ++q;
+    const size_t n = static_cast<size_t>(q - p);
+    if (n > 8 || end + 1 - p < 8 || (n == 1 && c == '.') || (enableAliasTable_ && !alias.empty()) ||
+        __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)
+      return scanRest(out);
+    uint64_t head;
+    std::memcpy(&head, p, 8);
+    head &= ~uint64_t(0) >> (64 - 8 * n);
+    const CachedWord& cached = wordCache_[shortSlot(head, n)];
+    IdToken* id;
+    if (q == end || !cached.word || cached.size != n || cached.head != head ||
+        !(id = reusableToken<IdToken>(out)))
+      return scanRest(out);
+    id->tag_ = Token::TAG_ID;
+    id->word_ = cached.word;
+    token = id;
+    break;
+  }
+  default:
+    return scanRest(out);
+  }
+  // The position in two words: (through-line, file) as the source has
+  // them, and (line, column).
+  uint64_t words[2];
+  std::memcpy(&words[0], &s->location.throughLine, 8);
+  words[1] = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                 ? s->location.line | uint64_t(col) << 32
+                 : uint64_t(s->location.line) << 32 | col;
+  std::memcpy(static_cast<void*>(&token->location_), words, sizeof words);
+  if (c == '\n') {
+    ++s->location.line;
+    ++s->location.throughLine;
+    s->look = valueAt(q);
+    s->next_ = q + 1;
+    s->location.col = 1;
+    return;
+  }
+  s->look = valueAt(q);
+  s->next_ = q + 1;
+  s->location.col = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(q) - base);
 }
 
 void Lexer::scanAheadOrDirect(TokenPtr& look) {

@@ -158,6 +158,11 @@ private:
   void scanAheadOrDirect(TokenPtr& look);
   // Lexes the next token here, from the reader.
   void scanDirect(TokenPtr& out);
+  // scanDirect() for every token but the commonest.
+  void scanRest(TokenPtr& out);
+  // A token of class T that `out` holds, or that can take its place,
+  // refilled without making or freeing one; null when there is none.
+  template <class T> inline T* reusableToken(TokenPtr& out);
   // scanDirect() for what lies within the current block: blanks, comments,
   // line joins and the next token, scanned with a pointer and a column
   // counted from it, the reader's position stored once per token (its line
