@@ -634,6 +634,33 @@ Token& Lexer::changeToken(TokenPtr& out, Token::Kind kind, WordPtr word) {
 
 namespace {
 
+// The tag of the two-character operator c d, or 0 when they make none.
+inline int twoCharTag(int c, int d) {
+  switch (c) {
+  case '!':
+    return d == '=' ? Token::TAG_NOTEQUAL : 0;
+  case '&':
+    return d == '&' ? Token::TAG_LOGICALAND : 0;
+  case '|':
+    return d == '|' ? Token::TAG_LOGICALOR : 0;
+  case '+':
+    return d == '+' ? Token::TAG_INCREMENT : 0;
+  case '=':
+    return d == '=' ? Token::TAG_EQUAL : 0;
+  case ':':
+    return d == '=' ? Token::TAG_MARK : 0;
+  case '<':
+    return d == '<' ? Token::TAG_SHIFTLEFT
+           : d == '=' ? Token::TAG_LESSOREQUAL
+           : d == '>' ? Token::TAG_NOTEQUAL
+                      : 0;
+  case '>':
+    return d == '=' ? Token::TAG_GREATEROREQUAL : d == '>' ? Token::TAG_SHIFTRIGHT : 0;
+  default:
+    return 0;
+  }
+}
+
 // Makes the byte at q, before the block's end, the source's current
 // character, at column `col` of the line the source stands on.
 inline void standAt(Source* s, const char* q, uint32_t col) {
@@ -933,35 +960,14 @@ void Lexer::scanRest(TokenPtr& out) {
   out = scanSlow();
 }
 
-template <class T> inline T* Lexer::reusableToken(TokenPtr& out) {
-  constexpr Token::Kind kind = std::is_same_v<T, IdToken>       ? Token::kID
-                               : std::is_same_v<T, NumberToken> ? Token::kNUMBER
-                                                                : Token::kPLAIN;
-  Token* held = out.get();
-  if (held && held->kind_ == kind && held->refs_ == 1u + held->pooled_)
-    return static_cast<T*>(held);
-  // Or the pool's next slot, when that is idle and `out` gives up a token
-  // that stays alive.
-  TokenPool& pool = pools_[kind];
-  const uint32_t next = (pool.last + 1) & (TokenPool::kSlots - 1);
-  Token* idle = pool.slots[next].get();
-  if (!idle || idle->refs_ != 1 || (held && held->refs_ == 1))
-    return nullptr;
-  pool.last = next;
-  if (held) {
-    --held->refs_; // held elsewhere as well: it stays
-    out.release();
-  }
-  out.reset(idle);
-  return static_cast<T*>(idle);
-}
 
 void Lexer::scanDirect(TokenPtr& out) {
   // The commonest tokens, in a function that calls nothing, so that it
-  // needs no frame: a one-character token, a decimal number or an
-  // identifier of up to eight bytes that the word cache knows, within the
-  // block, into a token that can be refilled without making or freeing
-  // one. Anything else goes to scanRest() from where the reader stands.
+  // needs next to no frame: an operator, a number other than a real, or an
+  // identifier of up to eight bytes that the word cache knows, standing
+  // within the block, into a token that can be refilled without making or
+  // freeing one. Anything else goes to scanRest() from where the reader
+  // stands, which scans it from there again.
   Source* const s = cs.get();
   if (s->look < -128 || s->next_ == s->begin_ || !errStr_.empty())
     return scanRest(out);
@@ -993,8 +999,16 @@ void Lexer::scanDirect(TokenPtr& out) {
     } else if (p[1] == 'x' || p[1] == 'X') {
       view = cvHEXADECIMAL;
       q = valueDigitsAt<16>(p + 2, isHexDigit, value);
+    } else if (p[1] == 'b' || p[1] == 'B') {
+      view = cvBINARY;
+      q = valueDigitsAt<2>(p + 2, isBinaryDigit, value);
+    } else if (isOctalDigit(valueAt(p + 1))) {
+      view = cvOCTAL;
+      q = valueDigitsAt<8>(p + 1, isOctalDigit, value);
+    } else if (p[1] != 'f' && p[1] != 'F') {
+      q = p + 1;
     } else {
-      return scanRest(out);
+      return scanRest(out); // a real
     }
     NumberToken* number;
     if (q == end || !(number = reusableToken<NumberToken>(out)))
@@ -1003,6 +1017,17 @@ void Lexer::scanDirect(TokenPtr& out) {
     number->value_ = static_cast<int64_t>(value);
     number->view_ = view;
     token = number;
+    break;
+  }
+  case skOPERATOR: {
+    // The second character may stand in the next block.
+    if (p + 1 == end)
+      return scanRest(out);
+    const int tag = twoCharTag(c, p[1]);
+    q = tag != 0 ? p + 2 : p + 1;
+    if (q == end || !(token = reusableToken<Token>(out)))
+      return scanRest(out);
+    token->tag_ = tag != 0 ? tag : c;
     break;
   }
   case skLETTER: {

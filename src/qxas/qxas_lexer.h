@@ -398,14 +398,37 @@ inline void Lexer::handOut(TokenPtr& out, const LexRecord* r) {
   }
 }
 
-template <class T> inline T& Lexer::ownToken(TokenPtr& out, WordPtr word) {
+template <class T> inline T* Lexer::reusableToken(TokenPtr& out) {
   constexpr Token::Kind kind = std::is_same_v<T, IdToken>       ? Token::kID
                                : std::is_same_v<T, NumberToken> ? Token::kNUMBER
                                : std::is_same_v<T, StringToken> ? Token::kSTRING
                                                                 : Token::kPLAIN;
   Token* held = out.get();
   if (held && held->kind_ == kind && held->refs_ == 1u + held->pooled_)
-    return static_cast<T&>(*held);
+    return static_cast<T*>(held);
+  // Or the pool's next slot, when that is idle and `out` gives up a token
+  // that stays alive.
+  TokenPool& pool = pools_[kind];
+  const uint32_t next = (pool.last + 1) & (TokenPool::kSlots - 1);
+  Token* idle = pool.slots[next].get();
+  if (!idle || idle->refs_ != 1 || (held && held->refs_ == 1))
+    return nullptr;
+  pool.last = next;
+  if (held) {
+    --held->refs_; // held elsewhere as well: it stays
+    out.release();
+  }
+  out.reset(idle);
+  return static_cast<T*>(idle);
+}
+
+template <class T> inline T& Lexer::ownToken(TokenPtr& out, WordPtr word) {
+  constexpr Token::Kind kind = std::is_same_v<T, IdToken>       ? Token::kID
+                               : std::is_same_v<T, NumberToken> ? Token::kNUMBER
+                               : std::is_same_v<T, StringToken> ? Token::kSTRING
+                                                                : Token::kPLAIN;
+  if (T* token = reusableToken<T>(out))
+    return *token;
   return static_cast<T&>(changeToken(out, kind, word));
 }
 
