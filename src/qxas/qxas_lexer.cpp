@@ -601,13 +601,13 @@ Token* Lexer::newToken(Token::Kind kind, WordPtr word) {
   case Token::kSTRING:
     return new StringToken(std::string(), Location());
   default:
-    return new Token(0, Location());
+    return new NumberToken(0, cvDECIMAL, Location()); // holds a plain one
   }
 }
 
 
 Token& Lexer::changeToken(TokenPtr& out, Token::Kind kind, WordPtr word) {
-  TokenPool& pool = pools_[kind];
+  TokenPool& pool = pools_[kind == Token::kPLAIN ? Token::kNUMBER : kind];
   Token* token = nullptr;
   for (uint32_t i = 1; i <= TokenPool::kSlots; ++i) {
     const uint32_t k = (pool.last + i) & (TokenPool::kSlots - 1);
@@ -627,6 +627,7 @@ Token& Lexer::changeToken(TokenPtr& out, Token::Kind kind, WordPtr word) {
   if (!token)
     token = newToken(kind, word);
   out.reset(token);
+  token->kind_ = kind;
   return *token;
 }
 

@@ -312,7 +312,8 @@ private:
   static Token* newToken(Token::Kind kind, WordPtr word);
   // ownToken() when `out` can't be refilled.
   Token& changeToken(TokenPtr& out, Token::Kind kind, WordPtr word);
-  // A few tokens of each class (by Token::Kind), each held by its slot for
+  // A few tokens of each class (by Token::Kind; plain tokens are number
+  // tokens that hold a plain one), each held by its slot for
   // ever: a token nobody else holds is idle, to be refilled. The slot after
   // the one handed out last was handed out longest ago and is tried first;
   // the last one may still be the parser's current token. Slots are filled
@@ -403,12 +404,18 @@ template <class T> inline T* Lexer::reusableToken(TokenPtr& out) {
                                : std::is_same_v<T, NumberToken> ? Token::kNUMBER
                                : std::is_same_v<T, StringToken> ? Token::kSTRING
                                                                 : Token::kPLAIN;
+  // A number token holds a plain one as well: the commonest tokens, numbers
+  // and punctuation between them, then refill one token in turn.
+  constexpr Token::Kind shape = kind == Token::kPLAIN ? Token::kNUMBER : kind;
   Token* held = out.get();
-  if (held && held->kind_ == kind && held->refs_ == 1u + held->pooled_)
+  if (held && (held->shape_ == shape || held->shape_ == kind) &&
+      held->refs_ == 1u + held->pooled_) {
+    held->kind_ = kind;
     return static_cast<T*>(held);
+  }
   // Or the pool's next slot, when that is idle and `out` gives up a token
   // that stays alive.
-  TokenPool& pool = pools_[kind];
+  TokenPool& pool = pools_[shape];
   const uint32_t next = (pool.last + 1) & (TokenPool::kSlots - 1);
   Token* idle = pool.slots[next].get();
   if (!idle || idle->refs_ != 1 || (held && held->refs_ == 1))
@@ -419,6 +426,7 @@ template <class T> inline T* Lexer::reusableToken(TokenPtr& out) {
     out.release();
   }
   out.reset(idle);
+  idle->kind_ = kind;
   return static_cast<T*>(idle);
 }
 

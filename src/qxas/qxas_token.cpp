@@ -86,6 +86,8 @@ TokenRef<NumberToken> NumberToken::createReal(int64_t value, const Location& loc
 }
 
 std::ostream& NumberToken::print(std::ostream& out) const {
+  if (toNumber() == nullptr)
+    return Token::print(out); // refilled by the lexer as a plain token
   return PrintConstantValue(out, value_, view_);
 }
 

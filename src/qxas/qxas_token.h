@@ -49,7 +49,9 @@ template <class T, class... Args> TokenRef<T> MakeToken(Args&&... args) {
 }
 
 // The same token as class U, or an empty handle when it is of another class
-// (by the class it was made as; Token::set() does not change it).
+// (by the kind it holds: that of the class it was made as, or plain for a
+// number token the lexer refilled as a plain one; Token::set() does not
+// change it).
 template <class U> TokenRef<U> TokenCast(const TokenPtr& token);
 
 class Token {
@@ -90,7 +92,7 @@ public:
   virtual std::ostream& print(std::ostream& out) const;
   std::string asString() const;
 
-  // The token as its subclass, by the class it was made as (set() does not
+  // The token as its subclass, by the kind it holds (see TokenCast; set() does not
   // change it); null for a token of another class.
   const IdToken* toId() const;
   const NumberToken* toNumber() const;
@@ -100,7 +102,7 @@ protected:
   friend class Lexer; // keeps an idle token of each kind
   enum Kind : uint8_t { kPLAIN, kID, kNUMBER, kSTRING };
   Token(int tag, const Location& location, Kind kind)
-      : location_(location), tag_(tag), kind_(kind) {}
+      : location_(location), tag_(tag), kind_(kind), shape_(kind) {}
 
 private:
   friend class Lexer; // refills recycled tokens in place
@@ -108,7 +110,8 @@ private:
   template <class U> friend TokenRef<U> TokenCast(const TokenPtr& token);
   Location location_;
   int tag_;
-  Kind kind_;
+  Kind kind_;  // what the token holds
+  Kind shape_; // the class it was made as; a number token may hold a plain one
   bool pooled_ = false;       // held by a slot of the lexer's pool as well
   mutable uint32_t refs_ = 0; // TokenRef handles sharing this token
 };
