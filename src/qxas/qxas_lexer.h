@@ -200,7 +200,7 @@ private:
   // reader standing where it ended.
   bool takeAhead(TokenPtr& out);
   // The token of a record of the current chunk.
-  void handOut(TokenPtr& out, const LexRecord* r);
+  __attribute__((always_inline)) inline void handOut(TokenPtr& out, const LexRecord* r);
   // Where scan() must leave handOut() to takeAhead(): the current chunk's
   // end, or the next record that comes with messages.
   void setAheadStop();
