@@ -312,7 +312,7 @@ private:
   static Token* newToken(Token::Kind kind, WordPtr word);
   // ownToken() when `out` can't be refilled.
   Token& changeToken(TokenPtr& out, Token::Kind kind, WordPtr word);
-  // A few tokens of each class (by Token::Kind; plain tokens are number
+  // A few tokens of each class (by Token::Kind; new plain tokens are number
   // tokens that hold a plain one), each held by its slot for
   // ever: a token nobody else holds is idle, to be refilled. The slot after
   // the one handed out last was handed out longest ago and is tried first;
@@ -404,11 +404,12 @@ template <class T> inline T* Lexer::reusableToken(TokenPtr& out) {
                                : std::is_same_v<T, NumberToken> ? Token::kNUMBER
                                : std::is_same_v<T, StringToken> ? Token::kSTRING
                                                                 : Token::kPLAIN;
-  // A number token holds a plain one as well: the commonest tokens, numbers
-  // and punctuation between them, then refill one token in turn.
+  // A token of any class holds a plain one as well: a number or a name and
+  // the punctuation after it then refill one token in turn. New plain
+  // tokens are number tokens.
   constexpr Token::Kind shape = kind == Token::kPLAIN ? Token::kNUMBER : kind;
   Token* held = out.get();
-  if (held && (held->shape_ == shape || held->shape_ == kind) &&
+  if (held && (kind == Token::kPLAIN || held->shape_ == kind) &&
       held->refs_ == 1u + held->pooled_) {
     held->kind_ = kind;
     return static_cast<T*>(held);

@@ -50,8 +50,7 @@ template <class T, class... Args> TokenRef<T> MakeToken(Args&&... args) {
 
 // The same token as class U, or an empty handle when it is of another class
 // (by the kind it holds: that of the class it was made as, or plain for a
-// number token the lexer refilled as a plain one; Token::set() does not
-// change it).
+// token the lexer refilled as a plain one; Token::set() does not change it).
 template <class U> TokenRef<U> TokenCast(const TokenPtr& token);
 
 class Token {
@@ -111,7 +110,7 @@ private:
   Location location_;
   int tag_;
   Kind kind_;  // what the token holds
-  Kind shape_; // the class it was made as; a number token may hold a plain one
+  Kind shape_; // the class it was made as; any may hold a plain token
   bool pooled_ = false;       // held by a slot of the lexer's pool as well
   mutable uint32_t refs_ = 0; // TokenRef handles sharing this token
 };

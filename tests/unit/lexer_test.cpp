@@ -353,21 +353,26 @@ TEST(Lexer, ScanningIntoAHandleLeavesCopiesAlone) {
   WordMap words;
   MessageList messages;
   Lexer lexer(words, messages);
-  lexer.insertText("t.s", "a b 1 2 , : \"s\" \"t\" c 3\n");
+  // Each class of token is followed by a plain one it is refilled with.
+  lexer.insertText("t.s", "a b , 2 : 1 \"s\" \"t\" ) c\n");
   TokenPtr look;
   std::vector<std::pair<TokenPtr, std::string>> copies;
+  std::string printed; // as messages quote them: a token refilled as another kind prints as that
   for (int i = 0; i < 14; ++i) {
     lexer.scan(look);
+    if (i < 10)
+      printed += look->asString() + " ";
     if (i % 2 == 0)
       copies.emplace_back(look, describe(*look));
   }
   EXPECT_EQ(describe(*look), "EOD");
+  EXPECT_EQ(printed, "a b , 2 : 1 \"s\" \"t\" ) c ");
   std::string kept;
   for (const auto& copy : copies) {
     EXPECT_EQ(describe(*copy.first), copy.second);
     kept += copy.second + " ";
   }
-  EXPECT_EQ(kept, "id:a@1:1 dec:1@1:5 ch:,@1:9 str:s@1:13 id:c@1:21 EOL@1:24 EOF@2:1 ");
+  EXPECT_EQ(kept, "id:a@1:1 ch:,@1:5 ch::@1:9 str:s@1:13 ch:)@1:21 EOL@1:24 EOF@2:1 ");
 }
 
 TEST(Lexer, HeldTokensAreNeverRecycled) {
