@@ -119,6 +119,27 @@ inline int hexValue(int c) {
   return (c | 0x20) - 'a' + 10;
 }
 
+// The value of every byte as a hex digit, 16 for a byte that is none.
+constexpr std::array<uint8_t, 256> makeHexTable() {
+  std::array<uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[c] = 16;
+  for (int c = '0'; c <= '9'; ++c)
+    table[c] = static_cast<uint8_t>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c)
+    table[c] = table[c - 'a' + 'A'] = static_cast<uint8_t>(c - 'a' + 10);
+  return table;
+}
+constexpr std::array<uint8_t, 256> kHexValue = makeHexTable();
+
+// Values the run of hex digits from p on onto `value`; returns its end. The
+// zero byte after the block ends it at the latest.
+inline const char* hexDigitsAt(const char* p, uint64_t& value) {
+  for (unsigned d; (d = kHexValue[static_cast<unsigned char>(*p)]) < 16; ++p)
+    value = value * 16 + d;
+  return p;
+}
+
 std::string octal(int value) {
   char buf[16];
   auto r = std::to_chars(buf, buf + sizeof buf, value, 8);
@@ -756,7 +777,7 @@ inline bool Lexer::scanInBlock(TokenPtr& out) {
           value = value * 10 + d;
       } else if (p[1] == 'x' || p[1] == 'X') {
         view = cvHEXADECIMAL;
-        q = valueDigitsAt<16>(p + 2, isHexDigit, value);
+        q = hexDigitsAt(p + 2, value);
       } else if (p[1] == 'b' || p[1] == 'B') {
         view = cvBINARY;
         q = valueDigitsAt<2>(p + 2, isBinaryDigit, value);
@@ -999,7 +1020,7 @@ void Lexer::scanDirect(TokenPtr& out) {
         value = value * 10 + d;
     } else if (p[1] == 'x' || p[1] == 'X') {
       view = cvHEXADECIMAL;
-      q = valueDigitsAt<16>(p + 2, isHexDigit, value);
+      q = hexDigitsAt(p + 2, value);
     } else if (p[1] == 'b' || p[1] == 'B') {
       view = cvBINARY;
       q = valueDigitsAt<2>(p + 2, isBinaryDigit, value);
@@ -1266,7 +1287,7 @@ TokenPtr Lexer::scanNumber(const Location& loc) {
       q = valueDigitsAt<10>(p, isDigit, value);
     } else if (p[1] == 'x' || p[1] == 'X') {
       view = cvHEXADECIMAL;
-      q = valueDigitsAt<16>(p + 2, isHexDigit, value);
+      q = hexDigitsAt(p + 2, value);
     } else if (p[1] == 'b' || p[1] == 'B') {
       view = cvBINARY;
       q = valueDigitsAt<2>(p + 2, isBinaryDigit, value);
