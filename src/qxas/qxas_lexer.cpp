@@ -363,7 +363,6 @@ void Lexer::end() {
 // few lines would only pay for them.
 constexpr uint32_t kMaxAheadStarts = 64;
 
-
 bool Lexer::scanAhead(TokenPtr& out) {
   if (!aheadActive_) {
     if (!canLexAhead())
@@ -514,8 +513,7 @@ static inline uint64_t headOf(const char* p, size_t n) {
 }
 
 WordPtr Lexer::internMiss(CachedWord& entry, std::string_view name, uint64_t head, uint32_t hash) {
-  const WordPtr word =
-      chunkMode_ ? wordMap_.getUnpublished(name, hash) : wordMap_.get(name, hash);
+  const WordPtr word = chunkMode_ ? wordMap_.getUnpublished(name, hash) : wordMap_.get(name, hash);
   entry = CachedWord{word, head, hash, static_cast<uint32_t>(name.size())};
   return word;
 }
@@ -547,7 +545,6 @@ inline WordPtr Lexer::internAt(const char* p, size_t n, const char* readable) {
   }
   return intern(std::string_view(p, n));
 }
-
 
 inline void Lexer::skipBlanks() {
   if (isBlank(cs->look))
@@ -612,7 +609,6 @@ static const char* valueDigitsAt(const char* p, Digit digit, uint64_t& value) {
   return p;
 }
 
-
 Token* Lexer::newToken(Token::Kind kind, WordPtr word) {
   switch (kind) {
   case Token::kID:
@@ -625,7 +621,6 @@ Token* Lexer::newToken(Token::Kind kind, WordPtr word) {
     return new NumberToken(0, cvDECIMAL, Location()); // holds a plain one
   }
 }
-
 
 Token& Lexer::changeToken(TokenPtr& out, Token::Kind kind, WordPtr word) {
   TokenPool& pool = pools_[kind == Token::kPLAIN ? Token::kNUMBER : kind];
@@ -652,8 +647,6 @@ Token& Lexer::changeToken(TokenPtr& out, Token::Kind kind, WordPtr word) {
   return *token;
 }
 
-
-
 namespace {
 
 // The tag of the two-character operator c d, or 0 when they make none.
@@ -672,7 +665,7 @@ inline int twoCharTag(int c, int d) {
   case ':':
     return d == '=' ? Token::TAG_MARK : 0;
   case '<':
-    return d == '<' ? Token::TAG_SHIFTLEFT
+    return d == '<'   ? Token::TAG_SHIFTLEFT
            : d == '=' ? Token::TAG_LESSOREQUAL
            : d == '>' ? Token::TAG_NOTEQUAL
                       : 0;
@@ -982,7 +975,6 @@ void Lexer::scanRest(TokenPtr& out) {
   out = scanSlow();
 }
 
-
 void Lexer::scanDirect(TokenPtr& out) {
   // The commonest tokens, in a function that calls nothing, so that it
   // needs next to no frame: an operator, a number other than a real, or an
@@ -1080,9 +1072,8 @@ void Lexer::scanDirect(TokenPtr& out) {
   // them, and (line, column).
   uint64_t words[2];
   std::memcpy(&words[0], &s->location.throughLine, 8);
-  words[1] = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-                 ? s->location.line | uint64_t(col) << 32
-                 : uint64_t(s->location.line) << 32 | col;
+  words[1] = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? s->location.line | uint64_t(col) << 32
+                                                       : uint64_t(s->location.line) << 32 | col;
   std::memcpy(static_cast<void*>(&token->location_), words, sizeof words);
   if (c == '\n') {
     ++s->location.line;

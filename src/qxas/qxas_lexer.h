@@ -254,9 +254,12 @@ private:
 
   // A token into `out`, in a recycled object where one is idle.
   __attribute__((always_inline)) inline void putToken(TokenPtr& out, int tag, const Location& loc);
-  __attribute__((always_inline)) inline void putNumber(TokenPtr& out, int64_t value, ConstantView view, const Location& loc);
-  __attribute__((always_inline)) inline void putId(TokenPtr& out, WordPtr word, const Location& loc);
-  __attribute__((always_inline)) inline void putString(TokenPtr& out, std::string_view text, const Location& loc);
+  __attribute__((always_inline)) inline void putNumber(TokenPtr& out, int64_t value,
+                                                       ConstantView view, const Location& loc);
+  __attribute__((always_inline)) inline void putId(TokenPtr& out, WordPtr word,
+                                                   const Location& loc);
+  __attribute__((always_inline)) inline void putString(TokenPtr& out, std::string_view text,
+                                                       const Location& loc);
   TokenPtr makeToken(int tag, const Location& loc) {
     TokenPtr token;
     putToken(token, tag, loc);
@@ -447,8 +450,7 @@ inline void Lexer::putToken(TokenPtr& out, int tag, const Location& loc) {
   t.location_ = loc;
 }
 
-inline void Lexer::putNumber(TokenPtr& out, int64_t value, ConstantView view,
-                             const Location& loc) {
+inline void Lexer::putNumber(TokenPtr& out, int64_t value, ConstantView view, const Location& loc) {
   NumberToken& t = ownToken<NumberToken>(out);
   t.tag_ = Token::TAG_NUMBER;
   t.location_ = loc;

@@ -109,8 +109,8 @@ private:
   template <class U> friend TokenRef<U> TokenCast(const TokenPtr& token);
   Location location_;
   int tag_;
-  Kind kind_;  // what the token holds
-  Kind shape_; // the class it was made as; any may hold a plain token
+  Kind kind_;                 // what the token holds
+  Kind shape_;                // the class it was made as; any may hold a plain token
   bool pooled_ = false;       // held by a slot of the lexer's pool as well
   mutable uint32_t refs_ = 0; // TokenRef handles sharing this token
 };
