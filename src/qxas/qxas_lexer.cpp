@@ -341,12 +341,14 @@ bool Lexer::insertFile(const std::string& fileName) {
     struct stat st;
     mainFileFresh_ = false;
     mainFileSize_ = 0;
+    aheadOn_ = aheadActive_ || mainFileSize_ != 0;
     aheadRestarts_ = 0;
     aheadLeftAt_ = UINT64_MAX;
     if (cs->fd() >= 0 && ::fstat(cs->fd(), &st) == 0 && S_ISREG(st.st_mode) &&
         static_cast<uint64_t>(st.st_size) >= tuning_.aheadMinBytes && st.st_size > 0 &&
         tuning_.aheadWorkerCount() > 0 && !syncWords_.empty()) {
       mainFileSize_ = static_cast<uint64_t>(st.st_size);
+      aheadOn_ = aheadActive_ || mainFileSize_ != 0;
       mainFileFresh_ = true;
     }
   }
@@ -404,9 +406,11 @@ void Lexer::startLexAhead() {
   ++aheadRestarts_;
   if (!ahead_->start(cs->fd(), offset)) {
     mainFileSize_ = 0; // not for this file
+    aheadOn_ = aheadActive_ || mainFileSize_ != 0;
     return;
   }
   aheadActive_ = true;
+  aheadOn_ = aheadActive_ || mainFileSize_ != 0;
   aheadFile_ = cs->location.file;
   aheadBase_ = cs->location.line;
   aheadThroughDelta_ = cs->location.throughLine - cs->location.line;
@@ -471,6 +475,7 @@ void Lexer::fileAheadMessages(const LexRecord* record) {
 void Lexer::leaveAhead(uint64_t offset, uint32_t line, uint32_t col) {
   ahead_->stop();
   aheadActive_ = false;
+  aheadOn_ = aheadActive_ || mainFileSize_ != 0;
   aheadChunk_ = nullptr;
   aheadStrings_ = nullptr;
   aheadNext_ = aheadEnd_ = aheadStop_ = aheadMessageAt_ = nullptr;

@@ -79,7 +79,7 @@ public:
   // The same into `look`, which may hold the token before: the parser's
   // current token, replaced without a handle of its own.
   void scan(TokenPtr& look) {
-    if (aheadNext_ != aheadStop_ || aheadActive_ || mainFileSize_ != 0)
+    if (aheadOn_)
       scanAheadOrDirect(look);
     else
       scanDirect(look);
@@ -226,6 +226,8 @@ private:
   uint64_t aheadLeftAt_ = UINT64_MAX; // where lexing ahead ended last
   bool mainFileFresh_ = false;        // the input file is open and nothing of it read yet
   uint64_t mainFileSize_ = 0;         // its size when it is worth lexing ahead, otherwise 0
+  // aheadActive_ || mainFileSize_ != 0: scan() goes by scanAheadOrDirect().
+  bool aheadOn_ = false;
 
   // Lexing a chunk, on a worker's side: the chunk's end is a token of
   // TAG_EOD, and a comment that runs on past it is noted, not reported.
