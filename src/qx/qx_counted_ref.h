@@ -45,6 +45,14 @@ public:
   // Number of handles sharing the object; 0 for an empty handle.
   long use_count() const noexcept { return p_ ? Counting::count(p_) : 0; }
   void reset() noexcept { CountedRef().swap(*this); }
+  // Shares `p` (made with new; its count may be 0) instead.
+  void reset(T* p) noexcept {
+    if (p)
+      Counting::retain(p);
+    T* old = std::exchange(p_, p);
+    if (old && Counting::release(old))
+      Counting::destroy(old);
+  }
   void swap(CountedRef& other) noexcept { std::swap(p_, other.p_); }
   // Gives up the share without dropping it; for conversions.
   T* release() noexcept { return std::exchange(p_, nullptr); }

@@ -111,6 +111,32 @@ public:
     h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
     return static_cast<uint32_t>(h ^ (h >> 29));
   }
+  // hash() of the n bytes at p, where every byte before `readable` may be
+  // read: the last part of up to seven bytes is then loaded as one word and
+  // masked, instead of byte by byte.
+  static uint32_t hash(const char* p, size_t n, const char* readable) {
+    if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)
+      return hash(std::string_view(p, n));
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    for (; n >= 8; p += 8, n -= 8) {
+      uint64_t v;
+      std::memcpy(&v, p, 8);
+      h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    }
+    uint64_t tail = 0;
+    if (n != 0) {
+      if (readable - p >= 8) {
+        std::memcpy(&tail, p, 8);
+        tail &= ~uint64_t(0) >> (64 - 8 * n);
+      } else {
+        for (size_t i = 0; i < n; ++i)
+          tail |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+      }
+    }
+    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    return static_cast<uint32_t>(h ^ (h >> 29));
+  }
 
 private:
   // Open addressing with linear probing; a slot holds its word's hash so

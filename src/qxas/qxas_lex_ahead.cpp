@@ -221,10 +221,11 @@ void LexAhead::lexChunk(Lexer& lexer, LexChunk& chunk, std::string text, uint64_
   };
 
   size_t untilCancelCheck = kCancelCheck;
+  TokenPtr token;
   for (;;) {
     const Lexer::ChunkMark before = lexer.chunkMark();
     const size_t messages = chunk.messages.size();
-    TokenPtr token = lexer.scanChunk();
+    lexer.scanChunk(token);
     const bool reported = chunk.messages.size() != messages;
     const int tag = token->tag();
     if (tag == Token::TAG_EOD) {

@@ -119,6 +119,27 @@ inline int hexValue(int c) {
   return (c | 0x20) - 'a' + 10;
 }
 
+// The value of every byte as a hex digit, 16 for a byte that is none.
+constexpr std::array<uint8_t, 256> makeHexTable() {
+  std::array<uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[c] = 16;
+  for (int c = '0'; c <= '9'; ++c)
+    table[c] = static_cast<uint8_t>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c)
+    table[c] = table[c - 'a' + 'A'] = static_cast<uint8_t>(c - 'a' + 10);
+  return table;
+}
+constexpr std::array<uint8_t, 256> kHexValue = makeHexTable();
+
+// Values the run of hex digits from p on onto `value`; returns its end. The
+// zero byte after the block ends it at the latest.
+inline const char* hexDigitsAt(const char* p, uint64_t& value) {
+  for (unsigned d; (d = kHexValue[static_cast<unsigned char>(*p)]) < 16; ++p)
+    value = value * 16 + d;
+  return p;
+}
+
 std::string octal(int value) {
   char buf[16];
   auto r = std::to_chars(buf, buf + sizeof buf, value, 8);
@@ -320,12 +341,14 @@ bool Lexer::insertFile(const std::string& fileName) {
     struct stat st;
     mainFileFresh_ = false;
     mainFileSize_ = 0;
+    aheadOn_ = aheadActive_ || mainFileSize_ != 0;
     aheadRestarts_ = 0;
     aheadLeftAt_ = UINT64_MAX;
     if (cs->fd() >= 0 && ::fstat(cs->fd(), &st) == 0 && S_ISREG(st.st_mode) &&
         static_cast<uint64_t>(st.st_size) >= tuning_.aheadMinBytes && st.st_size > 0 &&
         tuning_.aheadWorkerCount() > 0 && !syncWords_.empty()) {
       mainFileSize_ = static_cast<uint64_t>(st.st_size);
+      aheadOn_ = aheadActive_ || mainFileSize_ != 0;
       mainFileFresh_ = true;
     }
   }
@@ -342,15 +365,15 @@ void Lexer::end() {
 // few lines would only pay for them.
 constexpr uint32_t kMaxAheadStarts = 64;
 
-TokenPtr Lexer::scanAhead() {
+bool Lexer::scanAhead(TokenPtr& out) {
   if (!aheadActive_) {
     if (!canLexAhead())
-      return nullptr;
+      return false;
     startLexAhead();
     if (!aheadActive_)
-      return nullptr;
+      return false;
   }
-  return takeAhead();
+  return takeAhead(out);
 }
 
 bool Lexer::canLexAhead() const {
@@ -383,9 +406,11 @@ void Lexer::startLexAhead() {
   ++aheadRestarts_;
   if (!ahead_->start(cs->fd(), offset)) {
     mainFileSize_ = 0; // not for this file
+    aheadOn_ = aheadActive_ || mainFileSize_ != 0;
     return;
   }
   aheadActive_ = true;
+  aheadOn_ = aheadActive_ || mainFileSize_ != 0;
   aheadFile_ = cs->location.file;
   aheadBase_ = cs->location.line;
   aheadThroughDelta_ = cs->location.throughLine - cs->location.line;
@@ -394,14 +419,15 @@ void Lexer::startLexAhead() {
   aheadNext_ = aheadEnd_ = aheadStop_ = aheadMessageAt_ = nullptr;
 }
 
-TokenPtr Lexer::takeAhead() {
+bool Lexer::takeAhead(TokenPtr& out) {
   for (;;) {
     if (aheadNext_ != aheadEnd_) {
       const LexRecord* r = aheadNext_++;
       if (r == aheadMessageAt_)
         fileAheadMessages(r);
       setAheadStop();
-      return handOut(r);
+      handOut(out, r);
+      return true;
     }
     if (aheadChunk_) {
       const LexChunk& chunk = *aheadChunk_;
@@ -411,7 +437,7 @@ TokenPtr Lexer::takeAhead() {
         // runs on past the chunk.
         leaveAhead(chunk.offset + chunk.place.offset, aheadBase_ + chunk.place.line,
                    chunk.place.col);
-        return nullptr;
+        return false;
       }
       aheadBase_ += chunk.place.line;
       aheadChunk_ = nullptr;
@@ -449,6 +475,7 @@ void Lexer::fileAheadMessages(const LexRecord* record) {
 void Lexer::leaveAhead(uint64_t offset, uint32_t line, uint32_t col) {
   ahead_->stop();
   aheadActive_ = false;
+  aheadOn_ = aheadActive_ || mainFileSize_ != 0;
   aheadChunk_ = nullptr;
   aheadStrings_ = nullptr;
   aheadNext_ = aheadEnd_ = aheadStop_ = aheadMessageAt_ = nullptr;
@@ -481,27 +508,47 @@ static inline bool isSpelt(WordPtr word, std::string_view name) {
   return true;
 }
 
-inline WordPtr Lexer::intern(std::string_view name) {
+// The first eight bytes of the n at p (fewer when n is less, the rest zero),
+// as a little-endian load would give them.
+static inline uint64_t headOf(const char* p, size_t n) {
+  uint64_t head = 0;
+  for (size_t i = 0; i < n && i < 8; ++i)
+    head |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+  return head;
+}
+
+WordPtr Lexer::internMiss(CachedWord& entry, std::string_view name, uint64_t head, uint32_t hash) {
+  const WordPtr word = chunkMode_ ? wordMap_.getUnpublished(name, hash) : wordMap_.get(name, hash);
+  entry = CachedWord{word, head, hash, static_cast<uint32_t>(name.size())};
+  return word;
+}
+
+WordPtr Lexer::intern(std::string_view name) {
+  const uint64_t head = headOf(name.data(), name.size());
+  if (name.size() <= 8) {
+    CachedWord& cached = wordCache_[shortSlot(head, name.size())];
+    if (cached.word && cached.size == name.size() && cached.head == head)
+      return cached.word;
+    return internMiss(cached, name, head, WordMap::hash(name));
+  }
   const uint32_t hash = WordMap::hash(name);
   CachedWord& cached = wordCache_[hash & (kWordCacheSize - 1)];
   if (cached.word && cached.hash == hash && isSpelt(cached.word, name))
     return cached.word;
-  cached =
-      CachedWord{chunkMode_ ? wordMap_.getUnpublished(name, hash) : wordMap_.get(name, hash), hash};
-  return cached.word;
+  return internMiss(cached, name, head, hash);
 }
 
-TokenPtr Lexer::makeString(std::string_view text, const Location& loc) {
-  if (TokenRef<StringToken>* slot = stringTokens_.idle()) {
-    StringToken& t = **slot;
-    t.tag_ = Token::TAG_STRING;
-    t.location_ = loc;
-    t.str_.assign(text.data(), text.size());
-    return *slot;
+inline WordPtr Lexer::internAt(const char* p, size_t n, const char* readable) {
+  if (n <= 8 && readable - p >= 8 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+    uint64_t head;
+    std::memcpy(&head, p, 8);
+    head &= ~uint64_t(0) >> (64 - 8 * n);
+    CachedWord& cached = wordCache_[shortSlot(head, n)];
+    if (cached.word && cached.size == n && cached.head == head)
+      return cached.word;
+    return internMiss(cached, std::string_view(p, n), head, WordMap::hash(p, n, readable));
   }
-  auto token = MakeToken<StringToken>(std::string(text), loc);
-  stringTokens_.keep(token);
-  return token;
+  return intern(std::string_view(p, n));
 }
 
 inline void Lexer::skipBlanks() {
@@ -549,8 +596,528 @@ const TwoCharOperator kTwoCharOperators[] = {
 
 } // namespace
 
-TokenPtr Lexer::scanDirect() {
+// Accumulates the digits of a run in the radix; unsigned, so that long
+// numbers wrap modulo 2^64.
+template <int Radix> static uint64_t digitsValue(std::string_view digits) {
+  uint64_t value = 0;
+  for (char c : digits)
+    value = value * Radix + static_cast<uint64_t>(Radix == 16 ? hexValue(c) : c - '0');
+  return value;
+}
+
+// Values the run of the radix's digits from `p` on, onto `value`; returns
+// the end of the run. The zero byte after the block ends it at the latest.
+template <int Radix, class Digit>
+static const char* valueDigitsAt(const char* p, Digit digit, uint64_t& value) {
+  for (; digit(valueAt(p)); ++p)
+    value = value * Radix + static_cast<uint64_t>(Radix == 16 ? hexValue(*p) : *p - '0');
+  return p;
+}
+
+Token* Lexer::newToken(Token::Kind kind, WordPtr word) {
+  switch (kind) {
+  case Token::kID:
+    return new IdToken(word, Location());
+  case Token::kNUMBER:
+    return new NumberToken(0, cvDECIMAL, Location());
+  case Token::kSTRING:
+    return new StringToken(std::string(), Location());
+  default:
+    return new NumberToken(0, cvDECIMAL, Location()); // holds a plain one
+  }
+}
+
+Token& Lexer::changeToken(TokenPtr& out, Token::Kind kind, WordPtr word) {
+  TokenPool& pool = pools_[kind == Token::kPLAIN ? Token::kNUMBER : kind];
+  Token* token = nullptr;
+  for (uint32_t i = 1; i <= TokenPool::kSlots; ++i) {
+    const uint32_t k = (pool.last + i) & (TokenPool::kSlots - 1);
+    TokenPtr& slot = pool.slots[k];
+    if (!slot) {
+      token = newToken(kind, word);
+      token->pooled_ = true;
+      slot.reset(token);
+    } else if (slot->refs_ == 1) {
+      token = slot.get();
+    } else {
+      continue;
+    }
+    pool.last = k;
+    break;
+  }
+  if (!token)
+    token = newToken(kind, word);
+  out.reset(token);
+  token->kind_ = kind;
+  return *token;
+}
+
+namespace {
+
+// The tag of the two-character operator c d, or 0 when they make none.
+inline int twoCharTag(int c, int d) {
+  switch (c) {
+  case '!':
+    return d == '=' ? Token::TAG_NOTEQUAL : 0;
+  case '&':
+    return d == '&' ? Token::TAG_LOGICALAND : 0;
+  case '|':
+    return d == '|' ? Token::TAG_LOGICALOR : 0;
+  case '+':
+    return d == '+' ? Token::TAG_INCREMENT : 0;
+  case '=':
+    return d == '=' ? Token::TAG_EQUAL : 0;
+  case ':':
+    return d == '=' ? Token::TAG_MARK : 0;
+  case '<':
+    return d == '<'   ? Token::TAG_SHIFTLEFT
+           : d == '=' ? Token::TAG_LESSOREQUAL
+           : d == '>' ? Token::TAG_NOTEQUAL
+                      : 0;
+  case '>':
+    return d == '=' ? Token::TAG_GREATEROREQUAL : d == '>' ? Token::TAG_SHIFTRIGHT : 0;
+  default:
+    return 0;
+  }
+}
+
+// Makes the byte at q, before the block's end, the source's current
+// character, at column `col` of the line the source stands on.
+inline void standAt(Source* s, const char* q, uint32_t col) {
+  s->look = valueAt(q);
+  s->next_ = q + 1;
+  s->location.col = col;
+}
+
+} // namespace
+
+inline bool Lexer::scanInBlock(TokenPtr& out) {
+  Source* const s = cs.get();
+  const char* const end = s->end_; // a zero byte follows it
+  // The column of a byte q on the line the source stands on is q - base: a
+  // byte count kept as an integer, not a pointer, since it may lie before
+  // the block.
+  uintptr_t base = reinterpret_cast<uintptr_t>(s->next_ - 1) - s->location.col;
+#define QX_COL(q) static_cast<uint32_t>(reinterpret_cast<uintptr_t>(q) - base)
+  // The reader goes on at q, after a token: from the block's last byte when
+  // q is its end.
+#define QX_FINISH(q)                                                                               \
+  do {                                                                                             \
+    if ((q) != end) {                                                                              \
+      standAt(s, (q), QX_COL(q));                                                                  \
+    } else {                                                                                       \
+      standAt(s, (q)-1, QX_COL((q)-1));                                                            \
+      getChar();                                                                                   \
+    }                                                                                              \
+  } while (false)
+  // A newline was passed: q starts the next line.
+#define QX_NEW_LINE(q)                                                                             \
+  do {                                                                                             \
+    ++s->location.line;                                                                            \
+    ++s->location.throughLine;                                                                     \
+    base = reinterpret_cast<uintptr_t>(q) - 1;                                                     \
+  } while (false)
+#define QX_HERE(q) Location(s->location.throughLine, s->location.file, s->location.line, QX_COL(q))
+  const char* p = s->next_ - 1;
   for (;;) {
+    const char* const blanks = p;
+    while (isBlank(valueAt(p)))
+      ++p;
+    if (p == end) {
+      // A run of blanks reaches the block's end; nothing else gets there,
+      // as every step below that would leaves first.
+      standAt(s, blanks, QX_COL(blanks));
+      return false;
+    }
+    const int c = valueAt(p);
+    switch (kStart[static_cast<size_t>(c + 256)]) {
+    case skSINGLE:
+      putToken(out, c, QX_HERE(p));
+      if (c != '\n') {
+        QX_FINISH(p + 1);
+      } else if (p + 1 == end) {
+        standAt(s, p, QX_COL(p));
+        getChar();
+      } else {
+        QX_NEW_LINE(p + 1);
+        standAt(s, p + 1, 1);
+      }
+      return true;
+    case skLETTER: {
+      const char* q = p + 1;
+      while (isIdChar(valueAt(q)))
+        ++q;
+      if (q == end)
+        break; // it may go on in the next block
+      const size_t n = static_cast<size_t>(q - p);
+      if (n == 1 && c == '.') {
+        putToken(out, '.', QX_HERE(p));
+        standAt(s, q, QX_COL(q));
+        return true;
+      }
+      const WordPtr word = internAt(p, n, end + 1);
+      // An alias name is replaced on the other path, which interns it
+      // again (a hit in the cache) and knows the replays it is read from.
+      if (enableAliasTable_ && !alias.empty() && alias.find(word) != alias.end())
+        break;
+      putId(out, word, QX_HERE(p));
+      standAt(s, q, QX_COL(q));
+      return true;
+    }
+    case skDIGIT: {
+      // The forms of scanNumber(); a real ("0f") is left to it.
+      uint64_t value = 0;
+      ConstantView view = cvDECIMAL;
+      const char* q = nullptr;
+      if (c != '0') {
+        q = p;
+        for (unsigned d; (d = static_cast<unsigned char>(*q) - unsigned('0')) < 10; ++q)
+          value = value * 10 + d;
+      } else if (p[1] == 'x' || p[1] == 'X') {
+        view = cvHEXADECIMAL;
+        q = hexDigitsAt(p + 2, value);
+      } else if (p[1] == 'b' || p[1] == 'B') {
+        view = cvBINARY;
+        q = valueDigitsAt<2>(p + 2, isBinaryDigit, value);
+      } else if (isOctalDigit(valueAt(p + 1))) {
+        view = cvOCTAL;
+        q = valueDigitsAt<8>(p + 1, isOctalDigit, value);
+      } else if (p[1] != 'f' && p[1] != 'F') {
+        q = p + 1;
+      }
+      if (!q || q == end)
+        break;
+      putNumber(out, static_cast<int64_t>(value), view, QX_HERE(p));
+      standAt(s, q, QX_COL(q));
+      return true;
+    }
+    case skOPERATOR: {
+      if (p + 1 == end)
+        break; // the second character may be in the next block
+      const char* q = p + 1;
+      int tag = c;
+      for (const TwoCharOperator& op : kTwoCharOperators)
+        if (op.first == c && op.second == *q) {
+          tag = op.tag;
+          ++q;
+          break;
+        }
+      putToken(out, tag, QX_HERE(p));
+      QX_FINISH(q);
+      return true;
+    }
+    case skSLASH:
+      if (p + 1 == end)
+        break;
+      if (p[1] == '*') {
+        // Through the first "*/" after the "/*", counting the lines.
+        const char* q = p + 2;
+        const char* lineStart = nullptr;
+        uint32_t lines = 0;
+        for (; q != end; ++q) {
+          if (*q == '\n') {
+            ++lines;
+            lineStart = q + 1;
+          } else if (*q == '*' && q[1] == '/') {
+            break;
+          }
+        }
+        if (q == end || q + 2 == end)
+          break;
+        if (lines != 0) {
+          s->location.line += lines - 1;
+          s->location.throughLine += lines - 1;
+          QX_NEW_LINE(lineStart);
+        }
+        p = q + 2;
+        continue;
+      }
+      if (p[1] == '/') {
+        const void* nl = std::memchr(p + 2, '\n', static_cast<size_t>(end - (p + 2)));
+        if (!nl)
+          break;
+        p = static_cast<const char*>(nl);
+        continue;
+      }
+      putToken(out, '/', QX_HERE(p));
+      QX_FINISH(p + 1);
+      return true;
+    case skSEMICOLON: {
+      const void* nl = std::memchr(p + 1, '\n', static_cast<size_t>(end - (p + 1)));
+      if (!nl)
+        break;
+      p = static_cast<const char*>(nl);
+      continue;
+    }
+    case skQUOTE: {
+      const char* q = stringInBlock(p + 1, end);
+      if (!q)
+        break;
+      putString(out, text_, QX_HERE(p));
+      QX_FINISH(q);
+      return true;
+    }
+    case skAPOSTROPHE: {
+      // One character, or a backslash and an escape letter; a newline there
+      // is reported on the other path.
+      if (p + 1 == end)
+        break;
+      int64_t value;
+      const char* q;
+      if (p[1] == '\\') {
+        if (p + 2 == end || p[2] == '\n')
+          break;
+        value = getEscapeSequenceCode(valueAt(p + 2));
+        q = p + 3;
+      } else {
+        if (p[1] == '\n')
+          break;
+        value = valueAt(p + 1);
+        q = p + 2;
+      }
+      putNumber(out, value, cvLITERAL, QX_HERE(p));
+      QX_FINISH(q);
+      return true;
+    }
+    case skBACKSLASH: {
+      // A backslash, carriage returns and a newline join two lines; the
+      // carriage returns after a lone backslash are dropped.
+      const char* q = p + 1;
+      while (*q == '\r')
+        ++q;
+      if (*q == '\n') {
+        if (q + 1 == end)
+          break;
+        QX_NEW_LINE(q + 1);
+        p = q + 1;
+        continue;
+      }
+      if (q == end)
+        break;
+      putToken(out, '\\', QX_HERE(p));
+      standAt(s, q, QX_COL(q));
+      return true;
+    }
+    default:
+      break;
+    }
+    // The other path takes it from here.
+    standAt(s, p, QX_COL(p));
+    return false;
+  }
+#undef QX_HERE
+#undef QX_NEW_LINE
+#undef QX_FINISH
+#undef QX_COL
+}
+
+const char* Lexer::stringInBlock(const char* p, const char* end) {
+  // What readStringBody() makes of the same bytes; a newline anywhere in
+  // the string is left to it.
+  text_.clear();
+  for (;;) {
+    const char* const plain = p;
+    while (isStringPlain(valueAt(p)))
+      ++p;
+    text_.append(plain, static_cast<size_t>(p - plain));
+    if (*p == '"')
+      return p + 1;
+    if (*p != '\\') {
+      // A newline (reported there) or the zero byte: a byte of the text
+      // when it stands before the block's end.
+      if (*p == '\n' || p == end)
+        return nullptr;
+      text_.push_back(*p++);
+      continue;
+    }
+    const char e = p[1];
+    if (p + 1 == end || e == '\n')
+      return nullptr;
+    p += 2;
+    int value;
+    if (e == 'x' || e == 'X') {
+      // Up to two hex digits.
+      value = 0;
+      int digits = 0;
+      for (; digits < 2 && is(valueAt(p), ccHEX); ++digits)
+        value = value * 16 + hexValue(*p++);
+      if (digits == 2) {
+        text_.push_back(static_cast<char>(value));
+        continue;
+      }
+    } else if (is(valueAt(&e), ccOCTAL)) {
+      // Up to three octal digits; more than 0377 is reported there.
+      value = e - '0';
+      int digits = 1;
+      for (; digits < 3 && is(valueAt(p), ccOCTAL); ++digits) {
+        if (digits == 2 && value >= 32)
+          return nullptr;
+        value = value * 8 + (*p++ - '0');
+      }
+      if (digits == 3) {
+        text_.push_back(static_cast<char>(value));
+        continue;
+      }
+    } else {
+      text_.push_back(static_cast<char>(getEscapeSequenceCode(valueAt(&e))));
+      continue;
+    }
+    // The escape ends before the byte at p, which is taken as it is (a
+    // backslash starts no escape); a quote ends the string.
+    if (p == end || *p == '\n')
+      return nullptr;
+    text_.push_back(static_cast<char>(value));
+    if (*p == '"')
+      return p + 1;
+    text_.push_back(*p++);
+  }
+}
+
+void Lexer::scanRest(TokenPtr& out) {
+  const Source* s = cs.get();
+  if (s->look >= -128 && s->next_ != s->begin_ && errStr_.empty() && scanInBlock(out))
+    return;
+  out = scanSlow();
+}
+
+void Lexer::scanDirect(TokenPtr& out) {
+  // The commonest tokens, in a function that calls nothing, so that it
+  // needs next to no frame: an operator, a number other than a real, or an
+  // identifier of up to eight bytes that the word cache knows, standing
+  // within the block, into a token that can be refilled without making or
+  // freeing one. Anything else goes to scanRest() from where the reader
+  // stands, which scans it from there again.
+  Source* const s = cs.get();
+  if (s->look < -128 || s->next_ == s->begin_ || !errStr_.empty())
+    return scanRest(out);
+  const char* const end = s->end_;
+  const char* p = s->next_ - 1;
+  const uintptr_t base = reinterpret_cast<uintptr_t>(p) - s->location.col;
+  while (isBlank(valueAt(p)))
+    ++p;
+  if (p == end)
+    return scanRest(out);
+  const int c = valueAt(p);
+  const uint32_t col = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p) - base);
+  const char* q;
+  Token* token;
+  switch (kStart[static_cast<size_t>(c + 256)]) {
+  case skSINGLE:
+    if (p + 1 == end || !(token = reusableToken<Token>(out)))
+      return scanRest(out);
+    token->tag_ = c;
+    q = p + 1;
+    break;
+  case skDIGIT: {
+    uint64_t value = 0;
+    ConstantView view = cvDECIMAL;
+    if (c != '0') {
+      q = p;
+      for (unsigned d; (d = static_cast<unsigned char>(*q) - unsigned('0')) < 10; ++q)
+        value = value * 10 + d;
+    } else if (p[1] == 'x' || p[1] == 'X') {
+      view = cvHEXADECIMAL;
+      q = hexDigitsAt(p + 2, value);
+    } else if (p[1] == 'b' || p[1] == 'B') {
+      view = cvBINARY;
+      q = valueDigitsAt<2>(p + 2, isBinaryDigit, value);
+    } else if (isOctalDigit(valueAt(p + 1))) {
+      view = cvOCTAL;
+      q = valueDigitsAt<8>(p + 1, isOctalDigit, value);
+    } else if (p[1] != 'f' && p[1] != 'F') {
+      q = p + 1;
+    } else {
+      return scanRest(out); // a real
+    }
+    NumberToken* number;
+    if (q == end || !(number = reusableToken<NumberToken>(out)))
+      return scanRest(out);
+    number->tag_ = Token::TAG_NUMBER;
+    number->value_ = static_cast<int64_t>(value);
+    number->view_ = view;
+    token = number;
+    break;
+  }
+  case skOPERATOR: {
+    // The second character may stand in the next block.
+    if (p + 1 == end)
+      return scanRest(out);
+    const int tag = twoCharTag(c, p[1]);
+    q = tag != 0 ? p + 2 : p + 1;
+    if (q == end || !(token = reusableToken<Token>(out)))
+      return scanRest(out);
+    token->tag_ = tag != 0 ? tag : c;
+    break;
+  }
+  case skLETTER: {
+    q = p + 1;
+    while (isIdChar(valueAt(q)))
+      ++q;
+    const size_t n = static_cast<size_t>(q - p);
+    if (n > 8 || end + 1 - p < 8 || (n == 1 && c == '.') || (enableAliasTable_ && !alias.empty()) ||
+        __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)
+      return scanRest(out);
+    uint64_t head;
+    std::memcpy(&head, p, 8);
+    head &= ~uint64_t(0) >> (64 - 8 * n);
+    const CachedWord& cached = wordCache_[shortSlot(head, n)];
+    IdToken* id;
+    if (q == end || !cached.word || cached.size != n || cached.head != head ||
+        !(id = reusableToken<IdToken>(out)))
+      return scanRest(out);
+    id->tag_ = Token::TAG_ID;
+    id->word_ = cached.word;
+    token = id;
+    break;
+  }
+  default:
+    return scanRest(out);
+  }
+  // The position in two words: (through-line, file) as the source has
+  // them, and (line, column).
+  uint64_t words[2];
+  std::memcpy(&words[0], &s->location.throughLine, 8);
+  words[1] = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? s->location.line | uint64_t(col) << 32
+                                                       : uint64_t(s->location.line) << 32 | col;
+  std::memcpy(static_cast<void*>(&token->location_), words, sizeof words);
+  if (c == '\n') {
+    ++s->location.line;
+    ++s->location.throughLine;
+    s->look = valueAt(q);
+    s->next_ = q + 1;
+    s->location.col = 1;
+    return;
+  }
+  s->look = valueAt(q);
+  s->next_ = q + 1;
+  s->location.col = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(q) - base);
+}
+
+void Lexer::scanAheadOrDirect(TokenPtr& look) {
+  // The common case of a large file: a record lexed ahead with nothing
+  // else to do before it is handed out.
+  if (aheadNext_ != aheadStop_)
+    return handOut(look, aheadNext_++);
+  // Lexing ahead can start only at the first column of a line.
+  if (aheadActive_ || (mainFileSize_ != 0 && (mainFileFresh_ || cs->location.col == 1)))
+    if (scanAhead(look))
+      return;
+  scanDirect(look);
+}
+
+void Lexer::scanChunk(TokenPtr& token) { scanDirect(token); }
+
+TokenPtr Lexer::scanSlow() {
+  for (bool first = true;; first = false) {
+    if (!first) {
+      // Back within the block after a step here.
+      const Source* s = cs.get();
+      if (s->look >= -128 && s->next_ != s->begin_ && errStr_.empty()) {
+        TokenPtr token;
+        if (scanInBlock(token))
+          return token;
+      }
+    }
     skipBlanks();
     // Field by field: the column was just stored on its own, and one wide
     // load of the whole position would wait for that store to retire.
@@ -705,24 +1272,6 @@ TokenPtr Lexer::scanIdentifier(const Location& loc, bool& replaced) {
   return makeId(word, loc);
 }
 
-// Accumulates the digits of a run in the radix; unsigned, so that long
-// numbers wrap modulo 2^64.
-template <int Radix> static uint64_t digitsValue(std::string_view digits) {
-  uint64_t value = 0;
-  for (char c : digits)
-    value = value * Radix + static_cast<uint64_t>(Radix == 16 ? hexValue(c) : c - '0');
-  return value;
-}
-
-// Values the run of the radix's digits from `p` on, onto `value`; returns
-// the end of the run. The zero byte after the block ends it at the latest.
-template <int Radix, class Digit>
-static const char* valueDigitsAt(const char* p, Digit digit, uint64_t& value) {
-  for (; digit(valueAt(p)); ++p)
-    value = value * Radix + static_cast<uint64_t>(Radix == 16 ? hexValue(*p) : *p - '0');
-  return p;
-}
-
 TokenPtr Lexer::scanNumber(const Location& loc) {
   // Within the block, a number other than a real is scanned and valued in
   // one pass; the forms are those of the character by character path below.
@@ -734,7 +1283,7 @@ TokenPtr Lexer::scanNumber(const Location& loc) {
       q = valueDigitsAt<10>(p, isDigit, value);
     } else if (p[1] == 'x' || p[1] == 'X') {
       view = cvHEXADECIMAL;
-      q = valueDigitsAt<16>(p + 2, isHexDigit, value);
+      q = hexDigitsAt(p + 2, value);
     } else if (p[1] == 'b' || p[1] == 'B') {
       view = cvBINARY;
       q = valueDigitsAt<2>(p + 2, isBinaryDigit, value);

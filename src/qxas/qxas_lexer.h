@@ -21,37 +21,6 @@
 #include <unordered_map>
 #include <vector>
 
-// Holds a few tokens of one class and hands back one that nobody else holds
-// any more, so that the steady state of lexing allocates no tokens.
-template <class T> class TokenRecycler {
-public:
-  // An idle token, or null when every slot is still held elsewhere. The
-  // token handed out last is nearly always idle again by the next call (the
-  // parser has moved past it), so it is tried first, then the others in
-  // turn.
-  TokenRef<T>* idle() {
-    for (size_t i = 0; i < kSlots; ++i) {
-      TokenRef<T>& slot = slots_[(last_ + i) & (kSlots - 1)];
-      if (slot && slot.use_count() == 1) {
-        last_ = (last_ + i) & (kSlots - 1);
-        return &slot;
-      }
-    }
-    return nullptr;
-  }
-  // Keeps a new token, which is then the one handed out last, in the slot
-  // after the last one's.
-  void keep(const TokenRef<T>& token) {
-    last_ = (last_ + 1) & (kSlots - 1);
-    slots_[last_] = token;
-  }
-
-private:
-  static constexpr size_t kSlots = 4; // a power of two
-  TokenRef<T> slots_[kSlots];
-  size_t last_ = 0;
-};
-
 class LexAhead;
 struct LexChunk;
 
@@ -103,15 +72,17 @@ public:
   // the lexer then goes on here from just after it, and starts lexing ahead
   // again at a later line once nothing is left over from it.
   TokenPtr scan() {
-    // The common case of a large file: a record lexed ahead with nothing
-    // else to do before it is handed out.
-    if (aheadNext_ != aheadStop_)
-      return handOut(aheadNext_++);
-    // Lexing ahead can start only at the first column of a line.
-    if (aheadActive_ || (mainFileSize_ != 0 && (mainFileFresh_ || cs->location.col == 1)))
-      if (TokenPtr token = scanAhead())
-        return token;
-    return scanDirect();
+    TokenPtr token;
+    scan(token);
+    return token;
+  }
+  // The same into `look`, which may hold the token before: the parser's
+  // current token, replaced without a handle of its own.
+  void scan(TokenPtr& look) {
+    if (aheadOn_)
+      scanAheadOrDirect(look);
+    else
+      scanDirect(look);
   }
 
   // Lexing ahead: when and how (the run's tuning; tests make it work on
@@ -161,7 +132,7 @@ public:
   // Makes `text` the only source, a file of its own from line 1, whose
   // messages go to `messages` until endChunk().
   void startChunk(std::string text, std::vector<LexMessage>* messages);
-  TokenPtr scanChunk() { return scanDirect(); }
+  void scanChunk(TokenPtr& token);
   // A comment ran on into the chunk's end.
   bool chunkEndIsDirty() const { return dirtyEnd_; }
   // The reader stands at the chunk's end.
@@ -183,8 +154,29 @@ private:
   Tuning tuning_;
   std::vector<WordPtr> syncWords_;
 
+  // scan() when lexing ahead is on or may start.
+  void scanAheadOrDirect(TokenPtr& look);
   // Lexes the next token here, from the reader.
-  TokenPtr scanDirect();
+  void scanDirect(TokenPtr& out);
+  // scanDirect() for every token but the commonest.
+  void scanRest(TokenPtr& out);
+  // A token of class T that `out` holds, or that can take its place,
+  // refilled without making or freeing one; null when there is none.
+  template <class T> inline T* reusableToken(TokenPtr& out);
+  // scanDirect() for what lies within the current block: blanks, comments,
+  // line joins and the next token, scanned with a pointer and a column
+  // counted from it, the reader's position stored once per token (its line
+  // once per line). False, with the reader standing at the first character
+  // of a blank run, comment, join or token that it leaves to scanSlow(): one
+  // that reaches the block's end, or one with something to report.
+  __attribute__((always_inline)) inline bool scanInBlock(TokenPtr& out);
+  // Character by character, through the reader, for everything else; it
+  // returns to scanInBlock() after each blank run, comment or join it takes.
+  TokenPtr scanSlow();
+  // After the opening quote at p: the bytes of a string that ends before
+  // the block's end with nothing to report, escapes processed, into text_;
+  // returns the byte after the closing quote, or null.
+  const char* stringInBlock(const char* p, const char* end);
 
   // Messages of the text: filed at once, or kept with the token when the
   // lexer works on a chunk.
@@ -201,14 +193,14 @@ private:
   // nothing of aliases, includes or an ended file pending.
   bool canLexAhead() const;
   void startLexAhead();
-  // scan() where lexing ahead may start or goes on; null when the token is
+  // scan() where lexing ahead may start or goes on; false when the token is
   // to be lexed here.
-  TokenPtr scanAhead();
-  // The next token lexed ahead; null when lexing ahead has ended, with the
+  bool scanAhead(TokenPtr& out);
+  // The next token lexed ahead; false when lexing ahead has ended, with the
   // reader standing where it ended.
-  TokenPtr takeAhead();
+  bool takeAhead(TokenPtr& out);
   // The token of a record of the current chunk.
-  TokenPtr handOut(const LexRecord* r);
+  __attribute__((always_inline)) inline void handOut(TokenPtr& out, const LexRecord* r);
   // Where scan() must leave handOut() to takeAhead(): the current chunk's
   // end, or the next record that comes with messages.
   void setAheadStop();
@@ -234,6 +226,8 @@ private:
   uint64_t aheadLeftAt_ = UINT64_MAX; // where lexing ahead ended last
   bool mainFileFresh_ = false;        // the input file is open and nothing of it read yet
   uint64_t mainFileSize_ = 0;         // its size when it is worth lexing ahead, otherwise 0
+  // aheadActive_ || mainFileSize_ != 0: scan() goes by scanAheadOrDirect().
+  bool aheadOn_ = false;
 
   // Lexing a chunk, on a worker's side: the chunk's end is a token of
   // TAG_EOD, and a comment that runs on past it is noted, not reported.
@@ -260,10 +254,34 @@ private:
   // the mnemonics and registers of a source repeat on nearly every line.
   WordPtr intern(std::string_view name);
 
-  TokenPtr makeToken(int tag, const Location& loc);
-  TokenPtr makeNumber(int64_t value, ConstantView view, const Location& loc);
-  TokenPtr makeId(WordPtr word, const Location& loc);
-  TokenPtr makeString(std::string_view text, const Location& loc);
+  // A token into `out`, in a recycled object where one is idle.
+  __attribute__((always_inline)) inline void putToken(TokenPtr& out, int tag, const Location& loc);
+  __attribute__((always_inline)) inline void putNumber(TokenPtr& out, int64_t value,
+                                                       ConstantView view, const Location& loc);
+  __attribute__((always_inline)) inline void putId(TokenPtr& out, WordPtr word,
+                                                   const Location& loc);
+  __attribute__((always_inline)) inline void putString(TokenPtr& out, std::string_view text,
+                                                       const Location& loc);
+  TokenPtr makeToken(int tag, const Location& loc) {
+    TokenPtr token;
+    putToken(token, tag, loc);
+    return token;
+  }
+  TokenPtr makeNumber(int64_t value, ConstantView view, const Location& loc) {
+    TokenPtr token;
+    putNumber(token, value, view, loc);
+    return token;
+  }
+  TokenPtr makeId(WordPtr word, const Location& loc) {
+    TokenPtr token;
+    putId(token, word, loc);
+    return token;
+  }
+  TokenPtr makeString(std::string_view text, const Location& loc) {
+    TokenPtr token;
+    putString(token, text, loc);
+    return token;
+  }
 
   WordMap& wordMap_;
   MessageList& messageList_;
@@ -290,20 +308,50 @@ private:
   };
   std::vector<SavedNewLine> savedNewLineReturned_;
 
-  TokenRecycler<Token> plainTokens_;
-  TokenRecycler<NumberToken> numberTokens_;
-  TokenRecycler<IdToken> idTokens_;
-  TokenRecycler<StringToken> stringTokens_;
+  // The token `out` is to be filled with, in place: its own when it is of
+  // class T and nobody else holds it (no count changes hands when the
+  // parser's current token is refilled), otherwise an idle one of the pool
+  // of that class (or a new one), which replaces it in `out`.
+  // A new identifier is made with `word`, which is also its word.
+  template <class T> inline T& ownToken(TokenPtr& out, WordPtr word = nullptr);
+  static Token* newToken(Token::Kind kind, WordPtr word);
+  // ownToken() when `out` can't be refilled.
+  Token& changeToken(TokenPtr& out, Token::Kind kind, WordPtr word);
+  // A few tokens of each class (by Token::Kind; new plain tokens are number
+  // tokens that hold a plain one), each held by its slot for
+  // ever: a token nobody else holds is idle, to be refilled. The slot after
+  // the one handed out last was handed out longest ago and is tried first;
+  // the last one may still be the parser's current token. Slots are filled
+  // as needed; once all are busy, a token is made outside the pool.
+  struct TokenPool {
+    static constexpr uint32_t kSlots = 4; // a power of two
+    TokenPtr slots[kSlots];
+    uint32_t last = 0;
+  };
+  TokenPool pools_[4];
 
-  // An entry keeps its word's hash, so that a miss is settled without
-  // touching the word, which is seldom in the processor's cache by then.
+  // An entry keeps its word's length, first eight bytes (the rest zero)
+  // and hash, so that a spelling of up to eight bytes is settled without
+  // touching the word, which is seldom in the processor's cache by then,
+  // and a longer one nearly always. Spellings of up to eight bytes are
+  // filed under a hash of those bytes, longer ones under their WordMap
+  // hash.
   struct CachedWord {
     WordPtr word;
+    uint64_t head;
     uint32_t hash;
+    uint32_t size;
   };
-  // A power of two. Room for the labels and symbols a generated source
-  // names again a few thousand names later, not only for its mnemonics and
-  // registers; 256 KiB.
+  static size_t shortSlot(uint64_t head, size_t size) {
+    return static_cast<size_t>(((head ^ size) * 0x9E3779B97F4A7C15ull) >> 50);
+  }
+  // The word of the n bytes at p; bytes before `readable` may be read.
+  inline WordPtr internAt(const char* p, size_t n, const char* readable);
+  // A cache miss: the word from the map, filed in `entry`.
+  WordPtr internMiss(CachedWord& entry, std::string_view name, uint64_t head, uint32_t hash);
+  // A power of two, 2^14 (shortSlot() gives 14 bits). Room for the labels
+  // and symbols a generated source names again a few thousand names later,
+  // not only for its mnemonics and registers; 384 KiB.
   static constexpr size_t kWordCacheSize = 16384;
   std::unique_ptr<CachedWord[]> wordCache_{new CachedWord[kWordCacheSize]()};
 
@@ -311,10 +359,10 @@ private:
   std::string stringSpill_; // a run of string bytes that crosses a block
 };
 
-// What scan() does for most tokens of a large file lives here, so that the
-// parser's call of scan() takes a token lexed ahead without a call.
+// What scan() does for most tokens of a large file lives here, so that it
+// hands out a token lexed ahead without a further call.
 
-inline TokenPtr Lexer::handOut(const LexRecord* r) {
+inline void Lexer::handOut(TokenPtr& out, const LexRecord* r) {
   // How many tokens ahead of the one handed out its identifier's word is
   // fetched into the cache, and how many records past that one the records
   // are: both were written on another processor and are seldom in this
@@ -346,50 +394,82 @@ inline TokenPtr Lexer::handOut(const LexRecord* r) {
   std::memcpy(static_cast<void*>(&loc), &words, sizeof loc);
   switch (r->tag) {
   case Token::TAG_NUMBER:
-    return makeNumber(r->number, static_cast<ConstantView>(r->aux), loc);
+    return putNumber(out, r->number, static_cast<ConstantView>(r->aux), loc);
   case Token::TAG_ID:
-    return makeId(wordMap_.publish(r->word), loc);
+    return putId(out, wordMap_.publish(r->word), loc);
   case Token::TAG_STRING:
-    return makeString(std::string_view(aheadStrings_ + r->text, r->aux), loc);
+    return putString(out, std::string_view(aheadStrings_ + r->text, r->aux), loc);
   default:
-    return makeToken(r->tag, loc);
+    return putToken(out, r->tag, loc);
   }
 }
 
-inline TokenPtr Lexer::makeToken(int tag, const Location& loc) {
-  if (TokenRef<Token>* slot = plainTokens_.idle()) {
-    (*slot)->tag_ = tag;
-    (*slot)->location_ = loc;
-    return *slot;
+template <class T> inline T* Lexer::reusableToken(TokenPtr& out) {
+  constexpr Token::Kind kind = std::is_same_v<T, IdToken>       ? Token::kID
+                               : std::is_same_v<T, NumberToken> ? Token::kNUMBER
+                               : std::is_same_v<T, StringToken> ? Token::kSTRING
+                                                                : Token::kPLAIN;
+  // A token of any class holds a plain one as well: a number or a name and
+  // the punctuation after it then refill one token in turn. New plain
+  // tokens are number tokens.
+  constexpr Token::Kind shape = kind == Token::kPLAIN ? Token::kNUMBER : kind;
+  Token* held = out.get();
+  if (held && (kind == Token::kPLAIN || held->shape_ == kind) &&
+      held->refs_ == 1u + held->pooled_) {
+    held->kind_ = kind;
+    return static_cast<T*>(held);
   }
-  auto token = MakeToken<Token>(tag, loc);
-  plainTokens_.keep(token);
-  return token;
+  // Or the pool's next slot, when that is idle and `out` gives up a token
+  // that stays alive.
+  TokenPool& pool = pools_[shape];
+  const uint32_t next = (pool.last + 1) & (TokenPool::kSlots - 1);
+  Token* idle = pool.slots[next].get();
+  if (!idle || idle->refs_ != 1 || (held && held->refs_ == 1))
+    return nullptr;
+  pool.last = next;
+  if (held) {
+    --held->refs_; // held elsewhere as well: it stays
+    out.release();
+  }
+  out.reset(idle);
+  idle->kind_ = kind;
+  return static_cast<T*>(idle);
 }
 
-inline TokenPtr Lexer::makeNumber(int64_t value, ConstantView view, const Location& loc) {
-  if (TokenRef<NumberToken>* slot = numberTokens_.idle()) {
-    NumberToken& t = **slot;
-    t.tag_ = Token::TAG_NUMBER;
-    t.location_ = loc;
-    t.value_ = value;
-    t.view_ = view;
-    return *slot;
-  }
-  auto token = MakeToken<NumberToken>(value, view, loc);
-  numberTokens_.keep(token);
-  return token;
+template <class T> inline T& Lexer::ownToken(TokenPtr& out, WordPtr word) {
+  constexpr Token::Kind kind = std::is_same_v<T, IdToken>       ? Token::kID
+                               : std::is_same_v<T, NumberToken> ? Token::kNUMBER
+                               : std::is_same_v<T, StringToken> ? Token::kSTRING
+                                                                : Token::kPLAIN;
+  if (T* token = reusableToken<T>(out))
+    return *token;
+  return static_cast<T&>(changeToken(out, kind, word));
 }
 
-inline TokenPtr Lexer::makeId(WordPtr word, const Location& loc) {
-  if (TokenRef<IdToken>* slot = idTokens_.idle()) {
-    IdToken& t = **slot;
-    t.tag_ = Token::TAG_ID;
-    t.location_ = loc;
-    t.word_ = word;
-    return *slot;
-  }
-  auto token = MakeToken<IdToken>(word, loc);
-  idTokens_.keep(token);
-  return token;
+inline void Lexer::putToken(TokenPtr& out, int tag, const Location& loc) {
+  Token& t = ownToken<Token>(out);
+  t.tag_ = tag;
+  t.location_ = loc;
+}
+
+inline void Lexer::putNumber(TokenPtr& out, int64_t value, ConstantView view, const Location& loc) {
+  NumberToken& t = ownToken<NumberToken>(out);
+  t.tag_ = Token::TAG_NUMBER;
+  t.location_ = loc;
+  t.value_ = value;
+  t.view_ = view;
+}
+
+inline void Lexer::putId(TokenPtr& out, WordPtr word, const Location& loc) {
+  IdToken& t = ownToken<IdToken>(out, word);
+  t.tag_ = Token::TAG_ID;
+  t.location_ = loc;
+  t.word_ = word;
+}
+
+inline void Lexer::putString(TokenPtr& out, std::string_view text, const Location& loc) {
+  StringToken& t = ownToken<StringToken>(out);
+  t.tag_ = Token::TAG_STRING;
+  t.location_ = loc;
+  t.str_.assign(text.data(), text.size());
 }

@@ -102,7 +102,7 @@ protected:
   virtual void parseCommand(const Command* command, const Location& location);
 
   // Token cursor.
-  void move() { mLook = mLexer->scan(); }
+  void move() { mLexer->scan(mLook); }
   // Reads until the current token has `tag` or the input of the file ends.
   void move(int tag);
   // As move(tag), stopping at an end of line as well.

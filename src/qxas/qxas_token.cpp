@@ -86,6 +86,8 @@ TokenRef<NumberToken> NumberToken::createReal(int64_t value, const Location& loc
 }
 
 std::ostream& NumberToken::print(std::ostream& out) const {
+  if (toNumber() == nullptr)
+    return Token::print(out); // refilled by the lexer as a plain token
   return PrintConstantValue(out, value_, view_);
 }
 
@@ -98,13 +100,19 @@ TokenRef<IdToken> IdToken::create(WordPtr word, const Location& location) {
   return MakeToken<IdToken>(word, location);
 }
 
-std::ostream& IdToken::print(std::ostream& out) const { return out << word_->text(); }
+std::ostream& IdToken::print(std::ostream& out) const {
+  if (toId() == nullptr)
+    return Token::print(out); // refilled by the lexer as a plain token
+  return out << word_->text();
+}
 
 TokenRef<StringToken> StringToken::create(std::string text, const Location& location) {
   return MakeToken<StringToken>(std::move(text), location);
 }
 
 std::ostream& StringToken::print(std::ostream& out) const {
+  if (toStringToken() == nullptr)
+    return Token::print(out); // refilled by the lexer as a plain token
   out << '"';
   out.write(str_.data(), static_cast<std::streamsize>(str_.size()));
   return out << '"';

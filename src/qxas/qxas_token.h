@@ -8,7 +8,8 @@
 // spares every token the two atomic operations a std::shared_ptr copy and
 // release would cost. Tokens never leave the thread that made them (the
 // lexer's workers hand over records, not tokens). Keep a TokenPtr, not a
-// reference, to a token you need after the next scan: the lexer recycles
+// reference, to a token you need after the next scan: the lexer refills the
+// token it scans into in place when nobody else holds it, and recycles
 // token objects that nobody else holds any more.
 #pragma once
 
@@ -48,7 +49,8 @@ template <class T, class... Args> TokenRef<T> MakeToken(Args&&... args) {
 }
 
 // The same token as class U, or an empty handle when it is of another class
-// (by the class it was made as; Token::set() does not change it).
+// (by the kind it holds: that of the class it was made as, or plain for a
+// token the lexer refilled as a plain one; Token::set() does not change it).
 template <class U> TokenRef<U> TokenCast(const TokenPtr& token);
 
 class Token {
@@ -89,16 +91,17 @@ public:
   virtual std::ostream& print(std::ostream& out) const;
   std::string asString() const;
 
-  // The token as its subclass, by the class it was made as (set() does not
+  // The token as its subclass, by the kind it holds (see TokenCast; set() does not
   // change it); null for a token of another class.
   const IdToken* toId() const;
   const NumberToken* toNumber() const;
   const StringToken* toStringToken() const;
 
 protected:
+  friend class Lexer; // keeps an idle token of each kind
   enum Kind : uint8_t { kPLAIN, kID, kNUMBER, kSTRING };
   Token(int tag, const Location& location, Kind kind)
-      : location_(location), tag_(tag), kind_(kind) {}
+      : location_(location), tag_(tag), kind_(kind), shape_(kind) {}
 
 private:
   friend class Lexer; // refills recycled tokens in place
@@ -106,7 +109,9 @@ private:
   template <class U> friend TokenRef<U> TokenCast(const TokenPtr& token);
   Location location_;
   int tag_;
-  Kind kind_;
+  Kind kind_;                 // what the token holds
+  Kind shape_;                // the class it was made as; any may hold a plain token
+  bool pooled_ = false;       // held by a slot of the lexer's pool as well
   mutable uint32_t refs_ = 0; // TokenRef handles sharing this token
 };
 

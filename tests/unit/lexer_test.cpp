@@ -271,6 +271,31 @@ INSTANTIATE_TEST_SUITE_P(
              "id:a@1:1 ch:\\@1:3 EOL@1:5 id:b@2:1 EOL@2:2 EOF@2:2", ""}),
     caseName);
 
+// Columns count bytes: a tab or a carriage return is one column, and a line
+// join or a comment over lines starts the count again on the next line.
+INSTANTIATE_TEST_SUITE_P(
+    Positions, Lexing,
+    testing::Values(Case{"Tabs", "\ta\t\tb\t,", "id:a@1:2 id:b@1:5 ch:,@1:7 EOL@1:8 EOF@1:8", ""},
+                    Case{"CarriageReturns", "a\r\nb\rc\r",
+                         "id:a@1:1 EOL@1:3 id:b@2:1 id:c@2:3 EOL@2:5 EOF@2:5", ""},
+                    Case{"JoinInsideALine", "x, \\\n\t7 ,y",
+                         "id:x@1:1 ch:,@1:2 dec:7@2:2 ch:,@2:4 id:y@2:5 "
+                         "EOL@2:6 EOF@2:6",
+                         ""},
+                    Case{"CommentOverLinesThenTokens", "1/*\n\n*/2 /**/3\n4",
+                         "dec:1@1:1 dec:2@3:3 dec:3@3:9 EOL@3:10 dec:4@4:1 EOL@4:2 EOF@4:2", ""},
+                    Case{"CommentsBeforeNewline", "a;x\n b//y\n",
+                         "id:a@1:1 EOL@1:4 id:b@2:2 EOL@2:6 EOL@3:1 "
+                         "EOF@3:1",
+                         ""},
+                    Case{"OperatorsBetweenNumbers", "1<<2>=0x3",
+                         "dec:1@1:1 op:<<@1:2 dec:2@1:4 op:>=@1:5 "
+                         "hex:3@1:7 EOL@1:10 EOF@1:10",
+                         ""},
+                    Case{"LoneDotBeforeNewline", ".\n.",
+                         "ch:.@1:1 EOL@1:2 ch:.@2:1 EOL@2:2 EOF@2:2", ""}),
+    caseName);
+
 TEST(Lexer, EndOfDataRepeatsForEver) {
   WordMap words;
   MessageList messages;
@@ -292,6 +317,64 @@ TEST(Lexer, IdentifiersAreInterned) {
   TokenPtr b = lexer.scan();
   EXPECT_EQ(a->toId()->word(), b->toId()->word());
   EXPECT_EQ(a->toId()->word(), words.get("abc"));
+}
+
+TEST(Lexer, SpellingsOfEveryLengthKeepTheirWords) {
+  // Spellings up to eight bytes are found by their bytes, longer ones by
+  // their hash: neighbours that differ only in length or in their last
+  // byte must stay apart, and the same spelling must give the same word
+  // each time it comes back.
+  const std::vector<std::string> names = {"a", "ab", "abcdefg", "abcdefgh", "abcdefgi",
+                                          "abcdefghi", "abcdefghj", "abcdefghijklmnop",
+                                          "abcdefghijklmnoq", "_", ".", ".a", "a.", "A", "b"};
+  std::string text;
+  for (int round = 0; round < 3; ++round)
+    for (const std::string& name : names)
+      text += name + " ";
+  WordMap words;
+  MessageList messages;
+  Lexer lexer(words, messages);
+  lexer.insertText("t.s", text);
+  for (int round = 0; round < 3; ++round) {
+    for (const std::string& name : names) {
+      TokenPtr t = lexer.scan();
+      if (name == ".") {
+        EXPECT_EQ(t->tag(), '.');
+        continue;
+      }
+      ASSERT_EQ(t->tag(), Token::TAG_ID) << name;
+      EXPECT_EQ(t->toId()->word(), words.get(name)) << name << " round " << round;
+      EXPECT_EQ(t->toId()->word()->text(), name);
+    }
+  }
+}
+
+TEST(Lexer, ScanningIntoAHandleLeavesCopiesAlone) {
+  // The parser scans into its current token, which is refilled in place
+  // when nobody else holds it; a copy taken of it must keep what it had.
+  WordMap words;
+  MessageList messages;
+  Lexer lexer(words, messages);
+  // Each class of token is followed by a plain one it is refilled with.
+  lexer.insertText("t.s", "a b , 2 : 1 \"s\" \"t\" ) c\n");
+  TokenPtr look;
+  std::vector<std::pair<TokenPtr, std::string>> copies;
+  std::string printed; // as messages quote them: a token refilled as another kind prints as that
+  for (int i = 0; i < 14; ++i) {
+    lexer.scan(look);
+    if (i < 10)
+      printed += look->asString() + " ";
+    if (i % 2 == 0)
+      copies.emplace_back(look, describe(*look));
+  }
+  EXPECT_EQ(describe(*look), "EOD");
+  EXPECT_EQ(printed, "a b , 2 : 1 \"s\" \"t\" ) c ");
+  std::string kept;
+  for (const auto& copy : copies) {
+    EXPECT_EQ(describe(*copy.first), copy.second);
+    kept += copy.second + " ";
+  }
+  EXPECT_EQ(kept, "id:a@1:1 ch:,@1:5 ch::@1:9 str:s@1:13 ch:)@1:21 EOL@1:24 EOF@2:1 ");
 }
 
 TEST(Lexer, HeldTokensAreNeverRecycled) {
@@ -442,9 +525,37 @@ TEST(Lexer, TokensAcrossReadBlockBoundaries) {
   // text handed over whole.
   const size_t kBlock = 256 * 1024;
   const std::vector<std::string> pieces = {
-      "identifier_x.1",  "1234567",         "0x1aF",       "0b1011",     "0755",
-      "0f-1.5e3",        "\"plain text\"", "\"a\\x41\\101\\tz\"", "\"bad\\777\"",
-      "'\\n'",          "\t \t x",       "a \\\r\n b", "/* c */ d", "// c\ne", "<=",
+      "identifier_x.1",
+      "1234567",
+      "0x1aF",
+      "0b1011",
+      "0755",
+      "0f-1.5e3",
+      "\"plain text\"",
+      "\"a\\x41\\101\\tz\"",
+      "\"bad\\777\"",
+      "'\\n'",
+      "\t \t x",
+      "a \\\r\n b",
+      "/* c */ d",
+      "// c\ne",
+      "<=",
+      // Each on the path that scans within the block, and where the block
+      // ends inside it, on the one that takes it from there.
+      "ab\ncd",
+      "x\r\n\ty",
+      "a\\\n\tb",
+      "12,0xfF,7",
+      ".x,.",
+      "abcdefgh,abcdefghi",
+      "\"q\\x4\" \"\\12\"",
+      "\"\\x41\\101\\x\"",
+      "'a,'\\t",
+      "/* a\n b */c",
+      "1/**/2",
+      "a;b\nc",
+      "x<<y",
+      "\\\\\n",
   };
   TempFiles tmp;
   for (const std::string& piece : pieces) {

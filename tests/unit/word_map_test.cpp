@@ -83,3 +83,17 @@ TEST(WordMap, ConcurrentInterningGivesOneWordPerSpelling) {
   EXPECT_EQ(map.get("s0")->index(), 0u); // first used by the loop above
   EXPECT_EQ(map.get("t3_4999")->index(), size_t(kWords));
 }
+
+TEST(WordMap, HashOfBytesInPlaceIsTheHashOfTheSpelling) {
+  // The form that loads the last part as one word must give the same hash
+  // as the byte by byte one, whether it may read past the spelling or not.
+  const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (size_t from = 0; from < 9; ++from) {
+    for (size_t n = 0; from + n <= text.size(); ++n) {
+      const char* p = text.data() + from;
+      const uint32_t want = WordMap::hash(std::string_view(p, n));
+      EXPECT_EQ(WordMap::hash(p, n, text.data() + text.size()), want) << from << " " << n;
+      EXPECT_EQ(WordMap::hash(p, n, p + n), want) << from << " " << n;
+    }
+  }
+}
