@@ -3,11 +3,7 @@
 // the same file that counts its lines. Aliases, the parser and everything
 // after it are left out: this is the reader and the lexer alone.
 //
-//   qxas_lex_bench FILE [repeats [workers]]
-//
-// A large file is lexed ahead on worker threads, as the assembler does it;
-// `workers` sets how many (0: the assembler's default; "off": none, the
-// file is lexed where the tokens are taken).
+//   qxas_lex_bench FILE [repeats]
 #include "qx_location.h"
 #include "qx_word_map.h"
 #include "qxas_lexer.h"
@@ -54,20 +50,11 @@ size_t countLines(const char* path, size_t& bytes) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: qxas_lex_bench FILE [repeats [workers|off]]\n";
+    std::cerr << "usage: qxas_lex_bench FILE [repeats]\n";
     return 2;
   }
   const char* path = argv[1];
   const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-  Tuning tuning;
-  if (argc > 3) {
-    if (std::string(argv[3]) == "off") {
-      tuning.aheadMinBytes = UINT64_MAX;
-    } else {
-      tuning.aheadWorkers = static_cast<unsigned>(std::max(0, std::atoi(argv[3])));
-      tuning.threads = tuning.aheadWorkers + 1;
-    }
-  }
   FileNameVector::get().add("qxas_lex_bench");
 
   double bestRead = 1e30, bestLex = 1e30;
@@ -80,9 +67,6 @@ int main(int argc, char** argv) {
     WordMap words;
     MessageList messages;
     Lexer lexer(words, messages);
-    lexer.setTuning(tuning);
-    // The words the assembler's parser acts on, as it names them.
-    lexer.setSyncWords({words.get(".include"), words.get(".end"), words.get(".alias")});
     start = Clock::now();
     if (!lexer.insertFile(path)) {
       messages.print(std::cerr);

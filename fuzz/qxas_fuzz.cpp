@@ -22,14 +22,12 @@
 // quiet, and libFuzzer's own reports (written with stdio, not iostreams)
 // stay visible.
 //
-// Every input is assembled three times. First lexed where the parser takes
-// the tokens, with its operands kept whole and calculated in order on one
-// thread (no thread at all: --threads=1), and
-// then lexed ahead on worker threads in chunks of 1 to 16 bytes (the input's
-// first byte chooses), which puts every kind of token at a chunk's end,
-// with its data operands packed, calculated on three threads in chunks of 1
-// to 4 operands (the second byte chooses) and its section images filled on
-// three threads a block at a time. The two runs must give the same
+// Every input is assembled three times. First with its operands kept whole
+// and calculated in order on one thread (no thread at all: --threads=1),
+// then with its data operands packed, calculated on three threads in chunks
+// of 1 to 4 operands (the second byte chooses) and its section images filled
+// on three threads in parts of at least 1 to 16 bytes of whole blocks (the
+// first byte chooses). The two runs must give the same
 // messages, listings and files, byte for byte; a difference aborts. Messages
 // come with their source lines and carets in both runs; the first also
 // writes the listing of -a into a file, so its source lines come from the
@@ -281,19 +279,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Tuning threaded;
   threaded.apply("forced");
   threaded.threads = 4;
-  threaded.aheadChunkBytes = size ? 1 + data[0] % 16 : 1;
+  threaded.fillPartBytes = size ? 1 + data[0] % 16 : 1;
   threaded.calcChunkOperands = size > 1 ? 1 + data[1] % 4 : 1;
-  const Outcome lexedAhead = assemble(threaded, false);
-  if (direct != lexedAhead) {
+  const Outcome shared = assemble(threaded, false);
+  if (direct != shared) {
     std::fprintf(stderr,
-                 "qxas_fuzz: listing the source and finding lines in its kept texts, lexing ahead "
-                 "in chunks of %zu bytes, calculating in chunks of %zu operands, packing "
-                 "operands changed the %s\n",
-                 threaded.aheadChunkBytes, threaded.calcChunkOperands,
-                 direct.printed != lexedAhead.printed   ? "messages"
-                 : direct.listing != lexedAhead.listing ? "section listing"
-                 : direct.object != lexedAhead.object   ? "object"
-                                                        : "raw listings");
+                 "qxas_fuzz: listing the source and finding lines in its kept texts, filling "
+                 "images in parts of at least %zu bytes, calculating in chunks of %zu operands, "
+                 "packing operands changed the %s\n",
+                 static_cast<size_t>(threaded.fillPartBytes), threaded.calcChunkOperands,
+                 direct.printed != shared.printed   ? "messages"
+                 : direct.listing != shared.listing ? "section listing"
+                 : direct.object != shared.object   ? "object"
+                                                    : "raw listings");
     std::abort();
   }
 

@@ -43,8 +43,8 @@ python3 /usr/lib/llvm-14/build/utils/lit/lit.py -sv \
   --param exec_root="$PWD/build/release/golden" tests >"$logs/golden-release.log" 2>&1
 golden_status=$?
 # Twice more on Release: with every threaded path forced on for the smallest
-# input (lexing ahead in chunks of a byte, operands one at a time, images a
-# block a part, on several threads), and with no thread besides the main one.
+# input (operands one at a time, images a block a part, on several threads),
+# and with no thread besides the main one.
 python3 /usr/lib/llvm-14/build/utils/lit/lit.py -sv \
   --param qxas="$PWD/build/release/qx-as-j6" --param qxobjdump="$PWD/build/release/qx-objdump-j6" \
   --param qxas_args=--tune=forced \

@@ -82,21 +82,11 @@ Source::FillResult Source::fill() {
   block_[n] = '\0';
   if (kept)
     kept->append(begin_, n);
-  blockOffset_ = nextOffset_;
   nextOffset_ += n;
   return fillDATA;
 }
 
 int Source::fd() const { return in_ ? fileno(in_) : -1; }
-
-bool Source::seekFile(uint64_t offset) {
-  if (!in_ || offset > static_cast<uint64_t>(INT64_MAX) ||
-      fseeko(in_, static_cast<off_t>(offset), SEEK_SET) != 0)
-    return false;
-  nextOffset_ = offset;
-  begin_ = next_ = end_ = block_.get();
-  return true;
-}
 
 void Source::skipToEnd() {
   if (in_) {
@@ -247,16 +237,6 @@ void Reader::nextBlock() {
       s->look = END_OF_FILE;
     return;
   }
-}
-
-bool Reader::seekCurrent(uint64_t offset, const Location& at) {
-  Source* s = cs.get();
-  if (!s->seekFile(offset))
-    return false;
-  s->location = at;
-  // As getChar() does at a block's end, without moving the position.
-  nextBlock();
-  return true;
 }
 
 void Reader::skipToNewLine() {

@@ -85,15 +85,8 @@ public:
   void skipToEnd();
 
   // For a source read from a file: the descriptor (-1 for any other source,
-  // or once the file has ended), and the file offset of the current
-  // character when it stands in a block.
+  // or once the file has ended).
   int fd() const;
-  uint64_t offsetOf(const char* p) const {
-    return blockOffset_ + static_cast<uint64_t>(p - begin_);
-  }
-  // Makes the byte at `offset` of the file the next one a fill() delivers.
-  // False when the file cannot be positioned.
-  bool seekFile(uint64_t offset);
 
   Location location; // position of the current character
   int look;          // the current character or a reader marker
@@ -111,7 +104,6 @@ private:
   // A regular file's size when it was opened: ending before it is a failed
   // read, since the file shrank under the reader.
   uint64_t openedSize_ = 0;
-  uint64_t blockOffset_ = 0; // file offset of begin_
   uint64_t nextOffset_ = 0;  // file offset of the next block
   std::unique_ptr<char[]> block_;
   size_t blockSize_ = 0;
@@ -219,12 +211,6 @@ protected:
   // before blockEnd(), with no newline from cursor() up to it, so that only
   // the column changes.
   inline void moveTo(const char* p);
-
-  // Makes the byte at `offset` of the current source's file its current
-  // character, at position `at`; at the end of the file, the end is current
-  // (a failed read: its error). Only for a source read from a file; false,
-  // with nothing changed, when the file cannot be positioned.
-  bool seekCurrent(uint64_t offset, const Location& at);
 
   std::vector<std::unique_ptr<Source>> srcStack_; // the sources below cs
   std::string errStr_;

@@ -572,14 +572,6 @@ const Instruction* Architecture::getInstruction(WordPtr name) const {
   return index < instrByIndex.size() ? instrByIndex[index] : nullptr;
 }
 
-std::vector<WordPtr> Architecture::directiveNames(Instruction::Tag tag) const {
-  std::vector<WordPtr> names;
-  for (const auto& entry : instrTab)
-    if (entry.second->tag() == tag && dynamic_cast<const Directive*>(entry.second.get()))
-      names.push_back(entry.first);
-  return names;
-}
-
 SymbolType Architecture::getSymbolType(WordPtr name) const {
   if (name == nullptr)
     return SymbolType::stUNKNOWN;

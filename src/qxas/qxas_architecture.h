@@ -99,8 +99,6 @@ public:
   // The entry of a mnemonic or directive name, or null. Callers tell commands
   // from directives by the entry's class.
   const Instruction* getInstruction(WordPtr name) const;
-  // The names of every directive of the tag, in no particular order.
-  std::vector<WordPtr> directiveNames(Instruction::Tag tag) const;
   // SymbolType::stUNKNOWN / SectionType::stUNKNOWN when the keyword is absent.
   SymbolType getSymbolType(WordPtr name) const;
   SectionType getSectionType(WordPtr name) const;

@@ -1,9 +1,6 @@
 #include "qxas_lexer.h"
 
 #include "qx_helpers.h"
-#include "qxas_lex_ahead.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -284,206 +281,19 @@ int Lexer::getEscapeSequenceCode(int c) {
 Lexer::Lexer(WordMap& wordMap, MessageList& messageList)
     : wordMap_(wordMap), messageList_(messageList) {}
 
-// Joins the workers, if any.
 Lexer::~Lexer() = default;
 
-std::unique_ptr<Lexer> Lexer::forChunks(WordMap& wordMap, MessageList& unused) {
-  auto lexer = std::make_unique<Lexer>(wordMap, unused);
-  lexer->chunkMode_ = true;
-  return lexer;
-}
-
-void Lexer::startChunk(std::string text, std::vector<LexMessage>* messages) {
-  while (!srcStack_.empty())
-    popSource();
-  // Positions are made relative to the chunk by the workers, and the file is
-  // filled in by the lexer at the parser.
-  auto source = std::make_unique<Source>(Location(1, 0, 1, 0), ' ', false);
-  source->setText(std::move(text));
-  pushSource(std::move(source));
-  isLastNewLineReturned_ = false;
-  dirtyEnd_ = false;
-  deferred_ = messages;
-}
-
-LexPlace Lexer::chunkPlace(const ChunkMark& mark) const {
-  const Source& s = *cs;
-  LexPlace place;
-  place.line = mark.line - 1;
-  place.col = mark.col;
-  if (mark.look == Reader::END_OF_FILE)
-    place.offset = s.offsetOf(s.end_);
-  else if (mark.look >= -128 && mark.next != s.begin_)
-    place.offset = s.offsetOf(mark.next - 1); // the current character's byte
-  else
-    place.col = 1; // the blank before the first byte
-  return place;
-}
-
 void Lexer::report(MessageKind kind, const Location& location, const std::string& text) {
-  if (deferred_)
-    deferred_->push_back(LexMessage{0, kind, location, text});
-  else
-    messageList_.addMessage(location, text, kind, location.throughLine);
+  messageList_.addMessage(location, text, kind, location.throughLine);
 }
 
 bool Lexer::insertFile(const std::string& fileName) {
-  assert(!aheadActive_ && "a file is inserted while the lexer works ahead");
   if (!Reader::insertFile(fileName)) {
     messageList_.addError(cs->location, lastError());
     return false;
   }
   fileInserted();
-  // Lexing ahead reads the file on its own, past the blocks a kept text is
-  // made of.
-  if (fileDepth() == 1 && srcStack_.size() == 1 && !chunkMode_ && !keepsTexts()) {
-    // The input file: worth lexing ahead when it is large.
-    struct stat st;
-    mainFileFresh_ = false;
-    mainFileSize_ = 0;
-    aheadOn_ = aheadActive_ || mainFileSize_ != 0;
-    aheadRestarts_ = 0;
-    aheadLeftAt_ = UINT64_MAX;
-    if (cs->fd() >= 0 && ::fstat(cs->fd(), &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<uint64_t>(st.st_size) >= tuning_.aheadMinBytes && st.st_size > 0 &&
-        tuning_.aheadWorkerCount() > 0 && !syncWords_.empty()) {
-      mainFileSize_ = static_cast<uint64_t>(st.st_size);
-      aheadOn_ = aheadActive_ || mainFileSize_ != 0;
-      mainFileFresh_ = true;
-    }
-  }
   return true;
-}
-
-void Lexer::end() {
-  assert(!aheadActive_ && "the file is ended while the lexer works ahead");
-  Reader::end();
-}
-
-// Starts at most this many runs of lexing ahead per input file: each start
-// costs the workers' first chunk, and a source that acts on the lexer every
-// few lines would only pay for them.
-constexpr uint32_t kMaxAheadStarts = 64;
-
-bool Lexer::scanAhead(TokenPtr& out) {
-  if (!aheadActive_) {
-    if (!canLexAhead())
-      return false;
-    startLexAhead();
-    if (!aheadActive_)
-      return false;
-  }
-  return takeAhead(out);
-}
-
-bool Lexer::canLexAhead() const {
-  if (mainFileSize_ == 0 || aheadRestarts_ >= kMaxAheadStarts)
-    return false;
-  // The input file alone, at the start of a line, with nothing pending that
-  // a fresh lexer at that line would not know of.
-  if (fileDepth() != 1 || srcStack_.size() != 1 || cs->isInline || cs->fd() < 0 || !alias.empty() ||
-      !enableAliasTable_ || isLastNewLineReturned_ || isError())
-    return false;
-  if (mainFileFresh_)
-    return true;
-  // Not again where lexing ahead just ended: the lexer here reads on first.
-  const char* p = cursor();
-  if (!p || cs->location.col != 1 || cs->offsetOf(p) == aheadLeftAt_)
-    return false;
-  return mainFileSize_ - std::min(mainFileSize_, cs->offsetOf(p)) >= tuning_.aheadMinBytes;
-}
-
-void Lexer::startLexAhead() {
-  uint64_t offset = 0;
-  if (mainFileFresh_)
-    mainFileFresh_ = false;
-  else
-    offset = cs->offsetOf(cursor());
-  if (!ahead_) {
-    ahead_ = std::make_unique<LexAhead>(wordMap_, syncWords_, tuning_.aheadWorkerCount(),
-                                        tuning_.aheadChunkBytes);
-  }
-  ++aheadRestarts_;
-  if (!ahead_->start(cs->fd(), offset)) {
-    mainFileSize_ = 0; // not for this file
-    aheadOn_ = aheadActive_ || mainFileSize_ != 0;
-    return;
-  }
-  aheadActive_ = true;
-  aheadOn_ = aheadActive_ || mainFileSize_ != 0;
-  aheadFile_ = cs->location.file;
-  aheadBase_ = cs->location.line;
-  aheadThroughDelta_ = cs->location.throughLine - cs->location.line;
-  aheadChunk_ = nullptr;
-  aheadStrings_ = nullptr;
-  aheadNext_ = aheadEnd_ = aheadStop_ = aheadMessageAt_ = nullptr;
-}
-
-bool Lexer::takeAhead(TokenPtr& out) {
-  for (;;) {
-    if (aheadNext_ != aheadEnd_) {
-      const LexRecord* r = aheadNext_++;
-      if (r == aheadMessageAt_)
-        fileAheadMessages(r);
-      setAheadStop();
-      handOut(out, r);
-      return true;
-    }
-    if (aheadChunk_) {
-      const LexChunk& chunk = *aheadChunk_;
-      if (chunk.end != LexChunk::eCLEAN || chunk.last) {
-        // The file's end, or a place the lexer here must read itself: after
-        // a word the parser acts on (handed out just now), or before what
-        // runs on past the chunk.
-        leaveAhead(chunk.offset + chunk.place.offset, aheadBase_ + chunk.place.line,
-                   chunk.place.col);
-        return false;
-      }
-      aheadBase_ += chunk.place.line;
-      aheadChunk_ = nullptr;
-      ahead_->next();
-    }
-    const LexChunk& chunk = ahead_->current();
-    aheadChunk_ = &chunk;
-    aheadStrings_ = chunk.strings.data();
-    aheadNext_ = chunk.records.data();
-    aheadEnd_ = aheadNext_ + chunk.records.size();
-    aheadMessage_ = 0;
-    aheadMessageAt_ = chunk.messages.empty() ? nullptr : aheadNext_ + chunk.messages[0].token;
-  }
-}
-
-void Lexer::setAheadStop() {
-  aheadStop_ = aheadMessageAt_ && aheadMessageAt_ < aheadEnd_ ? aheadMessageAt_ : aheadEnd_;
-}
-
-void Lexer::fileAheadMessages(const LexRecord* record) {
-  const LexChunk& chunk = *aheadChunk_;
-  const size_t index = static_cast<size_t>(record - chunk.records.data());
-  for (; aheadMessage_ < chunk.messages.size() && chunk.messages[aheadMessage_].token == index;
-       ++aheadMessage_) {
-    const LexMessage& m = chunk.messages[aheadMessage_];
-    const uint32_t line = aheadBase_ + m.location.line - 1;
-    messageList_.addMessage(Location(line + aheadThroughDelta_, aheadFile_, line, m.location.col),
-                            m.text, m.kind, line + aheadThroughDelta_);
-  }
-  aheadMessageAt_ = aheadMessage_ < chunk.messages.size()
-                        ? chunk.records.data() + chunk.messages[aheadMessage_].token
-                        : nullptr;
-}
-
-void Lexer::leaveAhead(uint64_t offset, uint32_t line, uint32_t col) {
-  ahead_->stop();
-  aheadActive_ = false;
-  aheadOn_ = aheadActive_ || mainFileSize_ != 0;
-  aheadChunk_ = nullptr;
-  aheadStrings_ = nullptr;
-  aheadNext_ = aheadEnd_ = aheadStop_ = aheadMessageAt_ = nullptr;
-  aheadLeftAt_ = offset;
-  if (!seekCurrent(offset, Location(line + aheadThroughDelta_, aheadFile_, line, col))) {
-    cs->look = END_OF_ERROR;
-    errStr_ = "can't read data from file";
-  }
 }
 
 void Lexer::insertText(const std::string& name, std::string text) {
@@ -518,7 +328,7 @@ static inline uint64_t headOf(const char* p, size_t n) {
 }
 
 WordPtr Lexer::internMiss(CachedWord& entry, std::string_view name, uint64_t head, uint32_t hash) {
-  const WordPtr word = chunkMode_ ? wordMap_.getUnpublished(name, hash) : wordMap_.get(name, hash);
+  const WordPtr word = wordMap_.get(name, hash);
   entry = CachedWord{word, head, hash, static_cast<uint32_t>(name.size())};
   return word;
 }
@@ -563,9 +373,7 @@ void Lexer::skipBlockComment() {
     int c = cs->look;
     if (c < -128) {
       // A read failure is reported when scan() reaches it.
-      if (chunkMode_)
-        dirtyEnd_ = true; // the comment goes on in the next chunk
-      else if (c != END_OF_ERROR)
+      if (c != END_OF_ERROR)
         messageList_.addWarning(cs->location, "end of file in multiline comment; '*/' inserted");
       return;
     }
@@ -1093,20 +901,6 @@ void Lexer::scanDirect(TokenPtr& out) {
   s->location.col = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(q) - base);
 }
 
-void Lexer::scanAheadOrDirect(TokenPtr& look) {
-  // The common case of a large file: a record lexed ahead with nothing
-  // else to do before it is handed out.
-  if (aheadNext_ != aheadStop_)
-    return handOut(look, aheadNext_++);
-  // Lexing ahead can start only at the first column of a line.
-  if (aheadActive_ || (mainFileSize_ != 0 && (mainFileFresh_ || cs->location.col == 1)))
-    if (scanAhead(look))
-      return;
-  scanDirect(look);
-}
-
-void Lexer::scanChunk(TokenPtr& token) { scanDirect(token); }
-
 TokenPtr Lexer::scanSlow() {
   for (bool first = true;; first = false) {
     if (!first) {
@@ -1184,8 +978,6 @@ TokenPtr Lexer::scanSlow() {
       cs->look = END_OF_FILE;
       [[fallthrough]];
     case skEND_OF_FILE:
-      if (chunkMode_)
-        return makeToken(Token::TAG_EOD, loc); // the end of the chunk; nothing changes
       if (!isLastNewLineReturned_) {
         isLastNewLineReturned_ = true;
         return makeToken('\n', loc);
@@ -1583,7 +1375,6 @@ void Lexer::readStringBody(std::string& out) {
 // resolved, and a line join becomes one blank.
 TokenPtr Lexer::formAndSetAliasValue() {
   enableAliasTable_ = false;
-  // Lexing ahead, if it was on, ends with ".alias": this scan goes on here.
   TokenPtr nameToken = scan();
   const IdToken* id = nameToken->tag() == Token::TAG_ID ? nameToken->toId() : nullptr;
   if (!id) {

@@ -9,7 +9,6 @@
 #include "qx_word_map.h"
 #include "qxas_message_list.h"
 #include "qxas_token.h"
-#include "qxas_tuning.h"
 #include "qxas_type.h"
 
 #include <cstddef>
@@ -21,56 +20,12 @@
 #include <unordered_map>
 #include <vector>
 
-class LexAhead;
-struct LexChunk;
-
-// handOut() builds a position from two 64-bit words of two fields each.
-static_assert(sizeof(Location) == 16 && offsetof(Location, file) == 4 &&
-                  offsetof(Location, line) == 8 && offsetof(Location, col) == 12,
-              "Location is four 32-bit fields");
-
-// One token of a chunk lexed ahead (see LexAhead).
-struct LexRecord {
-  int32_t tag;
-  uint32_t aux;  // a number's view; a string's length
-  uint32_t line; // counted from the chunk's first line, 0
-  uint32_t col;
-  union {
-    int64_t number;
-    WordPtr word;
-    uint64_t text; // a string's first byte in LexChunk::strings
-  };
-};
-
-// A place in a chunk: its byte offset from the chunk's first byte, its line
-// (from 0) and column.
-struct LexPlace {
-  uint64_t offset = 0;
-  uint32_t line = 0;
-  uint32_t col = 1;
-};
-
-// A message of a lexer that works ahead (see scan()), kept until the token
-// it came with is handed out.
-struct LexMessage {
-  uint32_t token; // index of that token in its chunk
-  MessageKind kind;
-  Location location;
-  std::string text;
-};
-
 class Lexer : public Reader {
 public:
   Lexer(WordMap& wordMap, MessageList& messageList);
   ~Lexer() override;
 
-  // The next token. For a large input file, the rest of the file is lexed
-  // ahead on worker threads, a chunk of whole lines each (see LexAhead), and
-  // handed out from there: the same tokens, messages and positions as
-  // lexing here would give, in the same order. Whatever the parser does to
-  // the lexer follows a token of one of the words it named (setSyncWords);
-  // the lexer then goes on here from just after it, and starts lexing ahead
-  // again at a later line once nothing is left over from it.
+  // The next token.
   TokenPtr scan() {
     TokenPtr token;
     scan(token);
@@ -78,25 +33,7 @@ public:
   }
   // The same into `look`, which may hold the token before: the parser's
   // current token, replaced without a handle of its own.
-  void scan(TokenPtr& look) {
-    if (aheadOn_)
-      scanAheadOrDirect(look);
-    else
-      scanDirect(look);
-  }
-
-  // Lexing ahead: when and how (the run's tuning; tests make it work on
-  // tiny inputs in tiny chunks). Set before the input file is inserted.
-  void setTuning(const Tuning& tuning) { tuning_ = tuning; }
-  // The words after which the parser acts on the lexer (including a file,
-  // ending one, defining an alias): lexing ahead stops after each. Without
-  // them the lexer never lexes ahead. Set before the input file is inserted.
-  void setSyncWords(std::vector<WordPtr> words) { syncWords_ = std::move(words); }
-  // How many times lexing ahead has started in the current input file.
-  uint32_t aheadStarts() const { return aheadRestarts_; }
-
-  // Ends the current file early, as Reader::end() does.
-  void end();
+  void scan(TokenPtr& look) { scanDirect(look); }
 
   // Opens the file as the reader does; a failure is reported as an error at
   // the position where the reader stands.
@@ -124,39 +61,8 @@ public:
   // Whether `text` alone, read as source text, is one identifier.
   static bool isIdentifier(const std::string& text);
 
-  // Lexing one chunk of a file on its own, for the workers that lex ahead
-  // (LexAhead). A chunk lexer interns words without publishing them, ends
-  // its input with the chunk (TAG_EOD), and keeps what it reports with the
-  // chunk instead of filing it.
-  static std::unique_ptr<Lexer> forChunks(WordMap& wordMap, MessageList& unused);
-  // Makes `text` the only source, a file of its own from line 1, whose
-  // messages go to `messages` until endChunk().
-  void startChunk(std::string text, std::vector<LexMessage>* messages);
-  void scanChunk(TokenPtr& token);
-  // A comment ran on into the chunk's end.
-  bool chunkEndIsDirty() const { return dirtyEnd_; }
-  // The reader stands at the chunk's end.
-  bool chunkEnded() const { return cs->look == END_OF_FILE; }
-  void endChunk() { deferred_ = nullptr; }
-  // Where the reader stands in the chunk, taken cheaply before every token
-  // (the chunk is one block), and made a place only when needed.
-  struct ChunkMark {
-    const char* next;
-    int look;
-    uint32_t line, col;
-  };
-  ChunkMark chunkMark() const {
-    return ChunkMark{cs->next_, cs->look, cs->location.line, cs->location.col};
-  }
-  LexPlace chunkPlace(const ChunkMark& mark) const;
-
 private:
-  Tuning tuning_;
-  std::vector<WordPtr> syncWords_;
-
-  // scan() when lexing ahead is on or may start.
-  void scanAheadOrDirect(TokenPtr& look);
-  // Lexes the next token here, from the reader.
+  // Lexes the next token from the reader.
   void scanDirect(TokenPtr& out);
   // scanDirect() for every token but the commonest.
   void scanRest(TokenPtr& out);
@@ -178,8 +84,7 @@ private:
   // returns the byte after the closing quote, or null.
   const char* stringInBlock(const char* p, const char* end);
 
-  // Messages of the text: filed at once, or kept with the token when the
-  // lexer works on a chunk.
+  // Messages of the text, filed at once.
   void report(MessageKind kind, const Location& location, const std::string& text);
   void warn(const Location& location, const std::string& text) {
     report(MESSAGE_WARNING, location, text);
@@ -187,53 +92,6 @@ private:
   void error(const Location& location, const std::string& text) {
     report(MESSAGE_ERROR, location, text);
   }
-
-  // Lexing ahead, on the parser's side. Whether the reader stands where
-  // lexing ahead can start: at a line of the input file itself, with
-  // nothing of aliases, includes or an ended file pending.
-  bool canLexAhead() const;
-  void startLexAhead();
-  // scan() where lexing ahead may start or goes on; false when the token is
-  // to be lexed here.
-  bool scanAhead(TokenPtr& out);
-  // The next token lexed ahead; false when lexing ahead has ended, with the
-  // reader standing where it ended.
-  bool takeAhead(TokenPtr& out);
-  // The token of a record of the current chunk.
-  __attribute__((always_inline)) inline void handOut(TokenPtr& out, const LexRecord* r);
-  // Where scan() must leave handOut() to takeAhead(): the current chunk's
-  // end, or the next record that comes with messages.
-  void setAheadStop();
-  // Stops lexing ahead and puts the reader at `offset` of the input file,
-  // the position of line `line` (of the file), column `col`.
-  void leaveAhead(uint64_t offset, uint32_t line, uint32_t col);
-
-  std::unique_ptr<LexAhead> ahead_;
-  bool aheadActive_ = false;
-  uint32_t aheadRestarts_ = 0;           // starts of lexing ahead in this file
-  uint32_t aheadFile_ = 0;               // file index of the input file
-  uint32_t aheadThroughDelta_ = 0;       // through-line minus line in the input file
-  uint32_t aheadBase_ = 0;               // file line of the current chunk's first line
-  const LexChunk* aheadChunk_ = nullptr; // the chunk being handed out
-  const char* aheadStrings_ = nullptr;   // its strings (LexChunk is not known here)
-  const LexRecord* aheadNext_ = nullptr; // its next record
-  const LexRecord* aheadEnd_ = nullptr;
-  const LexRecord* aheadStop_ = nullptr; // see setAheadStop(); aheadNext_ when not lexing ahead
-  size_t aheadMessage_ = 0;              // its next message
-  const LexRecord* aheadMessageAt_ = nullptr; // the record that message comes with
-  // Files the messages that come with the record about to be handed out.
-  void fileAheadMessages(const LexRecord* record);
-  uint64_t aheadLeftAt_ = UINT64_MAX; // where lexing ahead ended last
-  bool mainFileFresh_ = false;        // the input file is open and nothing of it read yet
-  uint64_t mainFileSize_ = 0;         // its size when it is worth lexing ahead, otherwise 0
-  // aheadActive_ || mainFileSize_ != 0: scan() goes by scanAheadOrDirect().
-  bool aheadOn_ = false;
-
-  // Lexing a chunk, on a worker's side: the chunk's end is a token of
-  // TAG_EOD, and a comment that runs on past it is noted, not reported.
-  bool chunkMode_ = false;
-  bool dirtyEnd_ = false;
-  std::vector<LexMessage>* deferred_ = nullptr;
 
   void skipBlanks();
   // A ';' or "//" comment: up to, not including, the newline.
@@ -358,51 +216,6 @@ private:
   std::string text_;        // spelling of the token being scanned
   std::string stringSpill_; // a run of string bytes that crosses a block
 };
-
-// What scan() does for most tokens of a large file lives here, so that it
-// hands out a token lexed ahead without a further call.
-
-inline void Lexer::handOut(TokenPtr& out, const LexRecord* r) {
-  // How many tokens ahead of the one handed out its identifier's word is
-  // fetched into the cache, and how many records past that one the records
-  // are: both were written on another processor and are seldom in this
-  // one's cache by now.
-  constexpr ptrdiff_t kWordPrefetch = 12;
-  constexpr size_t kRecordPrefetch = 16;
-  if (aheadEnd_ - r > kWordPrefetch) {
-    const LexRecord& ahead = r[kWordPrefetch];
-    // Chosen by a mask, not a branch: which token comes next is hard to
-    // guess.
-    const uintptr_t isId = -static_cast<uintptr_t>(ahead.tag == Token::TAG_ID);
-    const uintptr_t self = reinterpret_cast<uintptr_t>(&ahead);
-    uintptr_t word; // the value's bits, whichever it is
-    std::memcpy(&word, &ahead.number, sizeof word);
-    __builtin_prefetch(reinterpret_cast<const void*>((word & isId) | (self & ~isId)));
-    __builtin_prefetch(reinterpret_cast<const void*>(self + kRecordPrefetch * sizeof(LexRecord)));
-  }
-  // The position in two words, (through-line, file) and (line, column),
-  // made in one vector register so that it is stored whole: a read of the
-  // whole position from narrower stores would wait for them to retire.
-  auto pair = [](uint32_t first, uint32_t second) {
-    return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? first | uint64_t(second) << 32
-                                                     : uint64_t(first) << 32 | second;
-  };
-  typedef uint64_t Words __attribute__((vector_size(16)));
-  const uint32_t line = aheadBase_ + r->line;
-  const Words words = {pair(line + aheadThroughDelta_, aheadFile_), pair(line, r->col)};
-  Location loc;
-  std::memcpy(static_cast<void*>(&loc), &words, sizeof loc);
-  switch (r->tag) {
-  case Token::TAG_NUMBER:
-    return putNumber(out, r->number, static_cast<ConstantView>(r->aux), loc);
-  case Token::TAG_ID:
-    return putId(out, wordMap_.publish(r->word), loc);
-  case Token::TAG_STRING:
-    return putString(out, std::string_view(aheadStrings_ + r->text, r->aux), loc);
-  default:
-    return putToken(out, r->tag, loc);
-  }
-}
 
 template <class T> inline T* Lexer::reusableToken(TokenPtr& out) {
   constexpr Token::Kind kind = std::is_same_v<T, IdToken>       ? Token::kID

@@ -69,13 +69,6 @@ Parser::Parser(const Options& options, CompilationUnitData* cuData)
   mCurSection = text.get();
   mAbsSection = abs.get();
   mAliasWord = cuData->wordMap.get(".alias");
-  mLexer->setTuning(cuData->tuning);
-  // The directives that act on the lexer, and .alias.
-  std::vector<WordPtr> sync = cuData->arch->directiveNames(Instruction::DRV_INCLUDE);
-  for (WordPtr end : cuData->arch->directiveNames(Instruction::DRV_END))
-    sync.push_back(end);
-  sync.push_back(mAliasWord);
-  mLexer->setSyncWords(std::move(sync));
   if (options.outputId.valid)
     mLexer->refuseFile(options.outputId, "it is the output file");
   mListing = cuData->listing.get();

@@ -6,11 +6,10 @@
 // Tokens are shared through TokenRef, a count in the token (CountedRef): a
 // token is made per token of the source, and the count is not atomic, which
 // spares every token the two atomic operations a std::shared_ptr copy and
-// release would cost. Tokens never leave the thread that made them (the
-// lexer's workers hand over records, not tokens). Keep a TokenPtr, not a
-// reference, to a token you need after the next scan: the lexer refills the
-// token it scans into in place when nobody else holds it, and recycles
-// token objects that nobody else holds any more.
+// release would cost. Tokens never leave the thread that made them. Keep a
+// TokenPtr, not a reference, to a token you need after the next scan: the
+// lexer refills the token it scans into in place when nobody else holds it,
+// and recycles token objects that nobody else holds any more.
 #pragma once
 
 #include "qx_counted_ref.h"

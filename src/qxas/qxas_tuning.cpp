@@ -37,9 +37,6 @@ const Switch kSwitches[] = {
     {"forced", nullptr,
      [](Tuning& t) {
        // Every threaded path on the smallest input, in the smallest pieces.
-       t.aheadMinBytes = 0;
-       t.aheadChunkBytes = 1;
-       t.aheadWorkers = 2;
        t.calcMinOperands = 0;
        t.calcChunkOperands = 1;
        t.calcThreads = 3;
@@ -53,7 +50,6 @@ const Switch kSwitches[] = {
        if (t.threads == 0)
          t.threads = kForcedThreads;
      }},
-    {"no-ahead", "lexing ahead", [](Tuning& t) { t.aheadMinBytes = kNever; }},
     {"no-calc-threads", "operands calculated on several threads",
      [](Tuning& t) { t.calcMinOperands = kNever; }},
     {"no-fill-threads", "section images filled on several threads",
@@ -76,7 +72,6 @@ struct Cap {
 };
 
 const Cap kCaps[] = {
-    {"ahead-workers", "workers lexing ahead", &Tuning::aheadWorkers},
     {"calc-threads", "threads calculating operands", &Tuning::calcThreads},
     {"fill-threads", "threads filling section images", &Tuning::fillThreads},
     {"table-threads", "threads writing the symbol table and relocations", &Tuning::tableThreads},

@@ -15,16 +15,6 @@ struct Tuning {
   // 0: one per processor the process may run on (its affinity mask).
   unsigned threads = 0;
 
-  // Lexing ahead of the parser: a main input file with at least
-  // aheadMinBytes left is lexed ahead in chunks of whole lines of at least
-  // aheadChunkBytes, on at most aheadWorkers threads (and one processor
-  // fewer than the run has, none on one). Workers are of use only while
-  // the parser is slower than they are: three keep well ahead of it (two
-  // nearly do), and every worker holds chunks in memory.
-  uint64_t aheadMinBytes = uint64_t(1) << 20;
-  size_t aheadChunkBytes = size_t(64) << 10;
-  unsigned aheadWorkers = 3;
-
   // Operands after layout: with at least calcMinOperands (about: values and
   // commands) they are calculated on at most calcThreads threads, each
   // taking about calcChunkOperands at a time. The calculation mostly waits
@@ -80,13 +70,6 @@ struct Tuning {
   unsigned stageThreads(unsigned cap) const {
     const unsigned run = runThreads();
     return cap < run ? cap : run;
-  }
-  // Workers lexing ahead: one processor is the parser's.
-  unsigned aheadWorkerCount() const {
-    const unsigned run = runThreads();
-    if (run <= 1)
-      return 0;
-    return aheadWorkers < run - 1 ? aheadWorkers : run - 1;
   }
   // Whether the pool may start its thread.
   bool poolThread() const { return poolFeeder && runThreads() > 1; }

@@ -44,5 +44,5 @@ b:      .quad (a - b) * 3, p
 ; TUNE-NEXT: Usage: ./myas [options] <file>
 ; --tune=help lists what each word switches off, for the benchmark.
 ; RUN: cd %t && ./myas --tune=help | FileCheck %s --check-prefix=HELP
-; HELP: off: --tune=no-ahead: lexing ahead
+; HELP: off: --tune=no-calc-threads: operands calculated on several threads
 ; HELP: off: --tune=no-pack: packed data operands

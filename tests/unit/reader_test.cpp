@@ -97,40 +97,6 @@ TEST(Reader, FileLargerThanOneBlockReadsWhole) {
   EXPECT_EQ(r.location().col, 101u);
 }
 
-// The reader's way back from lexing ahead: the current file is put at a
-// byte offset and a position, in any block, and reads on from there.
-class SeekingReader : public Reader {
-public:
-  using Reader::seekCurrent;
-};
-
-TEST(Reader, SeekCurrentReadsOnFromTheOffsetWithTheGivenPosition) {
-  std::string text;
-  for (int i = 0; i < 30000; ++i) // several blocks
-    text += "line" + std::to_string(i) + "\n";
-  text += "end";
-  TempFiles tmp;
-  SeekingReader r;
-  ASSERT_TRUE(r.insertFile(tmp.write("seek.s", text)));
-  advance(r, 10);
-  const uint32_t file = r.location().file;
-  // Backwards, forwards past the current block, then to the very end.
-  const size_t at = text.find("line20000\n");
-  ASSERT_TRUE(r.seekCurrent(at, Location(7, file, 20001, 1)));
-  EXPECT_EQ(describe(r), std::to_string('l') + "@20001:1/7");
-  EXPECT_EQ(advance(r, 9).substr(0, 13), "105@20001:2/7");
-  EXPECT_EQ(r.look(), '\n');
-  r.getChar();
-  EXPECT_EQ(describe(r), std::to_string('l') + "@20002:1/8");
-  ASSERT_TRUE(r.seekCurrent(text.find("line5\n"), Location(3, file, 6, 1)));
-  EXPECT_EQ(advance(r, 4), "105@6:2/3 110@6:3/3 101@6:4/3 53@6:5/3");
-  ASSERT_TRUE(r.seekCurrent(text.size() - 1, Location(9, file, 30001, 3)));
-  EXPECT_EQ(describe(r), std::to_string('d') + "@30001:3/9");
-  EXPECT_EQ(advance(r, 1), "-129@30001:4/9");
-  // An ended file can no longer be positioned.
-  EXPECT_FALSE(r.seekCurrent(0, Location(1, file, 1, 1)));
-}
-
 TEST(Reader, IncludedFileResumesIncluderWithThroughLinesRunningOn) {
   TempFiles tmp;
   const std::string inc = tmp.write("inc.s", "i\nj\n");

@@ -8,20 +8,18 @@ namespace {
 TEST(Tuning, ThreadCountCapsEveryStage) {
   struct Case {
     unsigned threads;
-    unsigned aheadWorkers; // expected
-    unsigned calc;         // expected, of the default cap of 16
+    unsigned calc; // expected, of the default cap of 16
     bool poolThread;
   };
   const Case cases[] = {
-      {1, 0, 1, false}, // no thread besides the main one
-      {2, 1, 2, true},  // the parser keeps one processor
-      {4, 3, 4, true},
-      {64, 3, 16, true},
+      {1, 1, false}, // no thread besides the main one
+      {2, 2, true},
+      {4, 4, true},
+      {64, 16, true},
   };
   for (const Case& c : cases) {
     Tuning tuning;
     tuning.threads = c.threads;
-    EXPECT_EQ(tuning.aheadWorkerCount(), c.aheadWorkers) << c.threads;
     EXPECT_EQ(tuning.stageThreads(tuning.calcThreads), c.calc) << c.threads;
     EXPECT_EQ(tuning.poolThread(), c.poolThread) << c.threads;
   }
@@ -36,16 +34,13 @@ TEST(Tuning, AutomaticCountIsTheAffinityMask) {
 TEST(Tuning, ForcedTurnsEveryThreadedPathOnUnlessThreadsSaySo) {
   Tuning forced;
   ASSERT_TRUE(forced.apply("forced"));
-  EXPECT_EQ(forced.aheadMinBytes, 0u);
   EXPECT_EQ(forced.calcMinOperands, 0u);
   EXPECT_EQ(forced.fillMinBytes, 0u);
-  EXPECT_GT(forced.aheadWorkerCount(), 0u);
   EXPECT_GT(forced.stageThreads(forced.fillThreads), 1u);
 
   Tuning one;
   one.threads = 1;
   ASSERT_TRUE(one.apply("forced"));
-  EXPECT_EQ(one.aheadWorkerCount(), 0u);
   EXPECT_EQ(one.stageThreads(one.calcThreads), 1u);
 
   Tuning unknown;
@@ -57,9 +52,9 @@ TEST(Tuning, CapsTakeACountAndNothingElse) {
   Tuning tuning;
   ASSERT_TRUE(tuning.apply("calc-threads=4"));
   EXPECT_EQ(tuning.calcThreads, 4u);
-  ASSERT_TRUE(tuning.apply("ahead-workers=0"));
+  ASSERT_TRUE(tuning.apply("table-threads=1"));
   tuning.threads = 8;
-  EXPECT_EQ(tuning.aheadWorkerCount(), 0u);
+  EXPECT_EQ(tuning.stageThreads(tuning.tableThreads), 1u);
   for (const char* bad : {"calc-threads=", "calc-threads=x", "calc-threads=4x", "calc=4",
                           "calc-threads-more=4", "fill-threads=2000"})
     EXPECT_FALSE(tuning.apply(bad)) << bad;
