@@ -64,27 +64,12 @@ public:
 
   // The hash the map files a spelling under: eight bytes per step.
   static uint32_t hash(std::string_view lexeme) {
-    const char* p = lexeme.data();
-    size_t n = lexeme.size();
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-    for (; n >= 8; p += 8, n -= 8) {
-      uint64_t v;
-      std::memcpy(&v, p, 8);
-      h = (h ^ v) * 0xFF51AFD7ED558CCDull;
-      h ^= h >> 32;
-    }
-    uint64_t tail = 0;
-    for (size_t i = 0; i < n; ++i)
-      tail |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
-    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
-    return static_cast<uint32_t>(h ^ (h >> 29));
+    return hash(lexeme.data(), lexeme.size(), lexeme.data());
   }
   // hash() of the n bytes at p, where every byte before `readable` may be
   // read: the last part of up to seven bytes is then loaded as one word and
   // masked, instead of byte by byte.
   static uint32_t hash(const char* p, size_t n, const char* readable) {
-    if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)
-      return hash(std::string_view(p, n));
     uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
     for (; n >= 8; p += 8, n -= 8) {
       uint64_t v;
@@ -94,7 +79,7 @@ public:
     }
     uint64_t tail = 0;
     if (n != 0) {
-      if (readable - p >= 8) {
+      if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && readable - p >= 8) {
         std::memcpy(&tail, p, 8);
         tail &= ~uint64_t(0) >> (64 - 8 * n);
       } else {

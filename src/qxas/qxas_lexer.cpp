@@ -422,6 +422,36 @@ static const char* valueDigitsAt(const char* p, Digit digit, uint64_t& value) {
   return p;
 }
 
+// The integer that starts at p with the digit c, in every notation but a
+// real's: its value, its view and the byte after it. Null for a real ("0f"),
+// which scanNumber() reads. The zero byte after the block ends every run of
+// digits at the latest.
+static inline const char* integerAt(const char* p, int c, uint64_t& value, ConstantView& view) {
+  value = 0;
+  view = cvDECIMAL;
+  if (c != '0') {
+    const char* q = p;
+    for (unsigned d; (d = static_cast<unsigned char>(*q) - unsigned('0')) < 10; ++q)
+      value = value * 10 + d;
+    return q;
+  }
+  if (p[1] == 'x' || p[1] == 'X') {
+    view = cvHEXADECIMAL;
+    return hexDigitsAt(p + 2, value);
+  }
+  if (p[1] == 'b' || p[1] == 'B') {
+    view = cvBINARY;
+    return valueDigitsAt<2>(p + 2, isBinaryDigit, value);
+  }
+  if (isOctalDigit(valueAt(p + 1))) {
+    view = cvOCTAL;
+    return valueDigitsAt<8>(p + 1, isOctalDigit, value);
+  }
+  if (p[1] != 'f' && p[1] != 'F')
+    return p + 1;
+  return nullptr;
+}
+
 Token* Lexer::newToken(Token::Kind kind, WordPtr word) {
   switch (kind) {
   case Token::kID:
@@ -574,25 +604,9 @@ inline bool Lexer::scanInBlock(TokenPtr& out) {
     }
     case skDIGIT: {
       // The forms of scanNumber(); a real ("0f") is left to it.
-      uint64_t value = 0;
-      ConstantView view = cvDECIMAL;
-      const char* q = nullptr;
-      if (c != '0') {
-        q = p;
-        for (unsigned d; (d = static_cast<unsigned char>(*q) - unsigned('0')) < 10; ++q)
-          value = value * 10 + d;
-      } else if (p[1] == 'x' || p[1] == 'X') {
-        view = cvHEXADECIMAL;
-        q = hexDigitsAt(p + 2, value);
-      } else if (p[1] == 'b' || p[1] == 'B') {
-        view = cvBINARY;
-        q = valueDigitsAt<2>(p + 2, isBinaryDigit, value);
-      } else if (isOctalDigit(valueAt(p + 1))) {
-        view = cvOCTAL;
-        q = valueDigitsAt<8>(p + 1, isOctalDigit, value);
-      } else if (p[1] != 'f' && p[1] != 'F') {
-        q = p + 1;
-      }
+      uint64_t value;
+      ConstantView view;
+      const char* q = integerAt(p, c, value, view);
       if (!q || q == end)
         break;
       putNumber(out, static_cast<int64_t>(value), view, QX_HERE(p));
@@ -817,26 +831,11 @@ void Lexer::scanDirect(TokenPtr& out) {
     q = p + 1;
     break;
   case skDIGIT: {
-    uint64_t value = 0;
-    ConstantView view = cvDECIMAL;
-    if (c != '0') {
-      q = p;
-      for (unsigned d; (d = static_cast<unsigned char>(*q) - unsigned('0')) < 10; ++q)
-        value = value * 10 + d;
-    } else if (p[1] == 'x' || p[1] == 'X') {
-      view = cvHEXADECIMAL;
-      q = hexDigitsAt(p + 2, value);
-    } else if (p[1] == 'b' || p[1] == 'B') {
-      view = cvBINARY;
-      q = valueDigitsAt<2>(p + 2, isBinaryDigit, value);
-    } else if (isOctalDigit(valueAt(p + 1))) {
-      view = cvOCTAL;
-      q = valueDigitsAt<8>(p + 1, isOctalDigit, value);
-    } else if (p[1] != 'f' && p[1] != 'F') {
-      q = p + 1;
-    } else {
+    uint64_t value;
+    ConstantView view;
+    q = integerAt(p, c, value, view);
+    if (!q)
       return scanRest(out); // a real
-    }
     NumberToken* number;
     if (q == end || !(number = reusableToken<NumberToken>(out)))
       return scanRest(out);
