@@ -117,8 +117,8 @@ template <class Item>
 std::pair<typename Item::const_iterator, typename Item::const_iterator>
 OperandCalculation::part(const Item& item, const Unit& unit) {
   const size_t count = item.count();
-  return {item.begin() + static_cast<ptrdiff_t>(std::min(unit.partFrom, count)),
-          item.begin() + static_cast<ptrdiff_t>(std::min(unit.partTo, count))};
+  return {item.begin() + static_cast<ptrdiff_t>(std::min<size_t>(unit.partFrom, count)),
+          item.begin() + static_cast<ptrdiff_t>(std::min<size_t>(unit.partTo, count))};
 }
 
 template <class F> void OperandCalculation::forEachOperand(const Unit& unit, F&& f) {
@@ -133,12 +133,12 @@ template <class F> void OperandCalculation::forEachOperand(const Unit& unit, F&&
       const auto values = part(static_cast<const ExpressionData&>(item), unit);
       for (auto value = values.first; value < values.second; ++value) {
         if (Expression* expression = value->expression()) {
-          f(Operand{expression, unit.section});
+          f(Operand{expression, unit.block->getSection()});
         } else if (PackedOperand* packed = value->packed()) {
           ExpressionPtr scratch;
           Expression* expression = packed->open(scratch);
           // f owns the copy from here.
-          f(Operand{expression, unit.section, scratch.release() ? packed : nullptr});
+          f(Operand{expression, unit.block->getSection(), scratch.release() ? packed : nullptr});
         }
       }
       break;
@@ -156,7 +156,7 @@ template <class F> void OperandCalculation::forEachOperand(const Unit& unit, F&&
             // An operand without a value word is an immediate inside the
             // command word: it can take no relocation, so it must come out
             // a plain number.
-            f(Operand{value->expr(), value->width() == 0 ? nullptr : unit.section});
+            f(Operand{value->expr(), value->width() == 0 ? nullptr : unit.block->getSection()});
           }
       break;
     }
@@ -166,29 +166,32 @@ template <class F> void OperandCalculation::forEachOperand(const Unit& unit, F&&
   }
 }
 
-void OperandCalculation::cutBlock(const DataBlock& block, Section& section,
-                                  std::vector<Unit>& units, size_t& weight) const {
-  const size_t count = static_cast<size_t>(block.end() - block.begin());
+void OperandCalculation::cutBlock(const DataBlock& block, std::vector<Unit>& units,
+                                  size_t& weight) const {
+  const auto count = static_cast<uint32_t>(block.end() - block.begin());
   const auto first = block.begin();
-  Unit run{&block, &section, 0, 0};
-  for (size_t i = 0; i < count; ++i) {
+  Unit run{&block, 0, 0};
+  for (uint32_t i = 0; i < count; ++i) {
     const size_t w = weightOf(*first[static_cast<ptrdiff_t>(i)]);
     weight += w;
     if (w > chunkOperands_) {
       if (run.to > run.from)
         units.push_back(run);
-      for (size_t part = 0; part < w; part += chunkOperands_)
-        units.push_back(Unit{&block, &section, i, i + 1, part, part + chunkOperands_,
-                             std::min(chunkOperands_, w - part)});
-      run = Unit{&block, &section, i + 1, i + 1};
+      for (size_t part = 0; part < w; part += chunkOperands_) {
+        const size_t partWeight = std::min(chunkOperands_, w - part);
+        units.push_back(Unit{&block, i, i + 1, static_cast<uint32_t>(part),
+                             static_cast<uint32_t>(part + partWeight),
+                             static_cast<uint32_t>(partWeight)});
+      }
+      run = Unit{&block, i + 1, i + 1};
       continue;
     }
     if (run.weight + w > chunkOperands_ && run.to > run.from) {
       units.push_back(run);
-      run = Unit{&block, &section, i, i};
+      run = Unit{&block, i, i};
     }
     run.to = i + 1;
-    run.weight += w;
+    run.weight += static_cast<uint32_t>(w);
   }
   // Every block has a unit, for its fill value.
   if (run.to > run.from || run.from == 0)
@@ -206,16 +209,16 @@ void OperandCalculation::run(const Sectab& sectab) {
     Queue queue(absSection_, symtab_, messageList_);
     for (Section& section : sectab)
       for (const DataBlock& block : section)
-        runUnit(queue, Unit{&block, &section, 0, static_cast<size_t>(block.end() - block.begin())});
+        runUnit(queue, Unit{&block, 0, static_cast<uint32_t>(block.end() - block.begin())});
     queue.flush();
     return;
   }
-  std::vector<std::pair<const DataBlock*, Section*>> blocks;
+  std::vector<const DataBlock*> blocks;
   uint64_t bytes = 0;
   for (Section& section : sectab) {
     bytes += section.size();
     for (const DataBlock& block : section)
-      blocks.emplace_back(&block, &section);
+      blocks.push_back(&block);
   }
   std::vector<Unit> units;
   size_t weight = 0;
@@ -229,7 +232,7 @@ void OperandCalculation::run(const Sectab& sectab) {
     ParallelFor(runs, threads, [&](size_t run) {
       const size_t to = std::min(blocks.size(), (run + 1) * kBlocksPerRun);
       for (size_t i = run * kBlocksPerRun; i < to; ++i)
-        cutBlock(*blocks[i].first, *blocks[i].second, cut[run], weights[run]);
+        cutBlock(*blocks[i], cut[run], weights[run]);
     });
     size_t total = 0;
     for (size_t run = 0; run < runs; ++run)
@@ -242,7 +245,7 @@ void OperandCalculation::run(const Sectab& sectab) {
     }
   } else {
     for (const auto& block : blocks)
-      cutBlock(*block.first, *block.second, units, weight);
+      cutBlock(*block, units, weight);
   }
   if (weight < tuning_.calcMinOperands || units.size() < 2)
     runInOrder(units);

@@ -55,15 +55,16 @@ public:
 private:
   // A run of the items of one block, or of the values or commands of one
   // large item; the first run of a block also holds the block's fill value.
+  // A large source has a unit per block, so a unit takes 32 bytes: counts
+  // of items and of an item's values stay below 2^32.
   struct Unit {
-    const DataBlock* block;
-    Section* section;
-    size_t from, to;            // items
-    size_t partFrom = 0;        // within item `from` alone (to == from + 1):
-    size_t partTo = kWholeItem; // its values or commands [partFrom, partTo)
-    size_t weight = 0;          // operands at most, about
+    const DataBlock* block;       // of its section: block->getSection()
+    uint32_t from, to;            // items
+    uint32_t partFrom = 0;        // within item `from` alone (to == from + 1):
+    uint32_t partTo = kWholeItem; // its values or commands [partFrom, partTo)
+    uint32_t weight = 0;          // operands at most, about
   };
-  static constexpr size_t kWholeItem = ~size_t(0);
+  static constexpr uint32_t kWholeItem = UINT32_MAX;
   // An operand: null section for one that must be absolute. With `packed`,
   // expression is a copy unpacked from it, which the calculation owns and
   // gives back (finish) once the operand is calculated.
@@ -102,8 +103,7 @@ private:
   static std::pair<typename Item::const_iterator, typename Item::const_iterator>
   part(const Item& item, const Unit& unit);
   // Appends the units of one block, adding its operands to weight.
-  void cutBlock(const DataBlock& block, Section& section, std::vector<Unit>& units,
-                size_t& weight) const;
+  void cutBlock(const DataBlock& block, std::vector<Unit>& units, size_t& weight) const;
   void runInOrder(const std::vector<Unit>& units);
   // The calculation in order of what reaches it (see the source file), and
   // the operands of one unit, in order, through it.
