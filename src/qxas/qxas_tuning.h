@@ -18,17 +18,20 @@ struct Tuning {
   // Operands after layout: with at least calcMinOperands (about: values and
   // commands) they are calculated on at most calcThreads threads, each
   // taking about calcChunkOperands at a time. The calculation mostly waits
-  // for memory, and it scales.
+  // for memory; past eight threads it buys no wall time on the large
+  // sources measured, only processor time.
   size_t calcMinOperands = size_t(1) << 15;
   size_t calcChunkOperands = 1024;
-  unsigned calcThreads = 16;
+  unsigned calcThreads = 8;
 
   // Section images: with fillMinBytes of contents in all they are filled on
   // at most fillThreads threads, a section in parts of whole blocks of at
-  // least fillPartBytes.
+  // least fillPartBytes. Each thread holds the bytes of its part until the
+  // part is in the image; past four, threads bought no wall time, only
+  // processor time and bytes held.
   size_t fillMinBytes = size_t(1) << 20;
   uint64_t fillPartBytes = uint64_t(64) << 10;
-  unsigned fillThreads = 16;
+  unsigned fillThreads = 4;
 
   // The object's symbol table and relocations: a table of at least
   // tableMinRuns runs of entries (symbols or relocations a thread takes at

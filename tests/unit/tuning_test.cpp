@@ -8,14 +8,14 @@ namespace {
 TEST(Tuning, ThreadCountCapsEveryStage) {
   struct Case {
     unsigned threads;
-    unsigned calc; // expected, of the default cap of 16
+    unsigned calc; // expected, of the default cap of 8
     bool poolThread;
   };
   const Case cases[] = {
       {1, 1, false}, // no thread besides the main one
       {2, 2, true},
       {4, 4, true},
-      {64, 16, true},
+      {64, 8, true},
   };
   for (const Case& c : cases) {
     Tuning tuning;
