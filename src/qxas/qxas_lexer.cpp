@@ -385,25 +385,6 @@ void Lexer::skipBlockComment() {
   }
 }
 
-namespace {
-
-struct TwoCharOperator {
-  char first;
-  char second;
-  int tag;
-};
-
-const TwoCharOperator kTwoCharOperators[] = {
-    {'!', '=', Token::TAG_NOTEQUAL},       {'&', '&', Token::TAG_LOGICALAND},
-    {'|', '|', Token::TAG_LOGICALOR},      {'+', '+', Token::TAG_INCREMENT},
-    {'=', '=', Token::TAG_EQUAL},          {':', '=', Token::TAG_MARK},
-    {'<', '<', Token::TAG_SHIFTLEFT},      {'<', '=', Token::TAG_LESSOREQUAL},
-    {'<', '>', Token::TAG_NOTEQUAL},       {'>', '=', Token::TAG_GREATEROREQUAL},
-    {'>', '>', Token::TAG_SHIFTRIGHT},
-};
-
-} // namespace
-
 // Accumulates the digits of a run in the radix; unsigned, so that long
 // numbers wrap modulo 2^64.
 template <int Radix> static uint64_t digitsValue(std::string_view digits) {
@@ -616,15 +597,9 @@ inline bool Lexer::scanInBlock(TokenPtr& out) {
     case skOPERATOR: {
       if (p + 1 == end)
         break; // the second character may be in the next block
-      const char* q = p + 1;
-      int tag = c;
-      for (const TwoCharOperator& op : kTwoCharOperators)
-        if (op.first == c && op.second == *q) {
-          tag = op.tag;
-          ++q;
-          break;
-        }
-      putToken(out, tag, QX_HERE(p));
+      const int two = twoCharTag(c, p[1]);
+      const char* q = two != 0 ? p + 2 : p + 1;
+      putToken(out, two != 0 ? two : c, QX_HERE(p));
       QX_FINISH(q);
       return true;
     }
@@ -933,11 +908,10 @@ TokenPtr Lexer::scanSlow() {
     case skOPERATOR: {
       getChar();
       // Two-character operators, written without a blank between them.
-      for (const TwoCharOperator& op : kTwoCharOperators)
-        if (op.first == c && op.second == cs->look) {
-          getChar();
-          return makeToken(op.tag, loc);
-        }
+      if (const int two = twoCharTag(c, cs->look)) {
+        getChar();
+        return makeToken(two, loc);
+      }
       return makeToken(c, loc);
     }
     case skSLASH:
