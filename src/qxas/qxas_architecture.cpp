@@ -516,13 +516,12 @@ void Architecture::addRelocationEntry(Section* section, uint32_t offset, const E
 }
 
 bool Architecture::addInstruction(std::unique_ptr<Instruction> instruction) {
-  WordPtr name = instruction->name();
-  const Instruction* entry = instruction.get();
-  if (!instrTab.emplace(name, std::move(instruction)).second)
+  const uint32_t index = instruction->name()->index();
+  if (index >= instrTab.size())
+    instrTab.resize(index + 1);
+  if (instrTab[index])
     return false;
-  if (name->index() >= instrByIndex.size())
-    instrByIndex.resize(name->index() + 1, nullptr);
-  instrByIndex[name->index()] = entry;
+  instrTab[index] = std::move(instruction);
   return true;
 }
 
@@ -569,7 +568,7 @@ const Instruction* Architecture::getInstruction(WordPtr name) const {
   if (name == nullptr)
     return nullptr;
   const uint32_t index = name->index();
-  return index < instrByIndex.size() ? instrByIndex[index] : nullptr;
+  return index < instrTab.size() ? instrTab[index].get() : nullptr;
 }
 
 SymbolType Architecture::getSymbolType(WordPtr name) const {

@@ -137,11 +137,10 @@ protected:
   // Lookup is by Word identity; nothing iterates these maps to produce output.
   std::unordered_map<WordPtr, std::shared_ptr<ArchRegister>, WordHash> regName;
   std::unordered_map<uint32_t, std::shared_ptr<ArchRegister>> regNumber;
-  std::unordered_map<WordPtr, std::unique_ptr<Instruction>, WordHash> instrTab;
-  // The same entries by the index of their name: the table's words are
-  // interned before any of the source, so this is short, and the lookup of
-  // every statement's first word is one load.
-  std::vector<const Instruction*> instrByIndex;
+  // The directives and commands by the index of their name: the table's
+  // words are interned before any of the source, so this is short, and the
+  // lookup of every statement's first word is one load.
+  std::vector<std::unique_ptr<Instruction>> instrTab;
   std::unordered_map<WordPtr, SymbolType, WordHash> symbolType;
   std::unordered_map<WordPtr, SectionType, WordHash> sectionType;
 

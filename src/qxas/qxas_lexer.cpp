@@ -777,7 +777,7 @@ void Lexer::scanRest(TokenPtr& out) {
   out = scanSlow();
 }
 
-void Lexer::scanDirect(TokenPtr& out) {
+void Lexer::scan(TokenPtr& out) {
   // The commonest tokens, in a function that calls nothing, so that it
   // needs next to no frame: an operator, a number other than a real, or an
   // identifier of up to eight bytes that the word cache knows, standing

@@ -33,7 +33,7 @@ public:
   }
   // The same into `look`, which may hold the token before: the parser's
   // current token, replaced without a handle of its own.
-  void scan(TokenPtr& look) { scanDirect(look); }
+  void scan(TokenPtr& look);
 
   // Opens the file as the reader does; a failure is reported as an error at
   // the position where the reader stands.
@@ -62,14 +62,12 @@ public:
   static bool isIdentifier(const std::string& text);
 
 private:
-  // Lexes the next token from the reader.
-  void scanDirect(TokenPtr& out);
-  // scanDirect() for every token but the commonest.
+  // scan() for every token but the commonest.
   void scanRest(TokenPtr& out);
   // A token of class T that `out` holds, or that can take its place,
   // refilled without making or freeing one; null when there is none.
   template <class T> inline T* reusableToken(TokenPtr& out);
-  // scanDirect() for what lies within the current block: blanks, comments,
+  // scan() for what lies within the current block: blanks, comments,
   // line joins and the next token, scanned with a pointer and a column
   // counted from it, the reader's position stored once per token (its line
   // once per line). False, with the reader standing at the first character

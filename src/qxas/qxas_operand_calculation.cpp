@@ -13,17 +13,15 @@
 #include <algorithm>
 #include <cassert>
 
-namespace {
-
 // Calculates operands in the order they are added, fetching what each will
 // read into the cache while the ones before it are calculated. The symbols
 // of a large source spread over far more memory than the cache holds, and
 // from an operand to the definition of a symbol it names is a chain of
 // several dependent loads: taken one operand at a time, nearly every load
 // of it would wait for memory.
-class CalculationQueue {
+class OperandCalculation::Queue {
 public:
-  CalculationQueue(Section* abs, Symtab* symtab, MessageList* messageList)
+  Queue(Section* abs, Symtab* symtab, MessageList* messageList)
       : abs_(abs), symtab_(symtab), messageList_(messageList),
         calculator_(abs, symtab, messageList) {
     calculator_.setIsAfterParsing(true);
@@ -80,12 +78,6 @@ private:
   Job jobs_[kSize] = {};
   size_t head_ = 0; // the next job to run
   size_t tail_ = 0; // where the next job goes
-};
-
-} // namespace
-
-struct OperandCalculation::Queue : CalculationQueue {
-  using CalculationQueue::CalculationQueue;
 };
 
 OperandCalculation::Stats OperandCalculation::lastRun_;

@@ -107,7 +107,7 @@ private:
   void runInOrder(const std::vector<Unit>& units);
   // The calculation in order of what reaches it (see the source file), and
   // the operands of one unit, in order, through it.
-  struct Queue;
+  class Queue;
   void runUnit(Queue& queue, const Unit& unit);
   void runShared(const std::vector<Unit>& units, unsigned threads);
   // Marks every definition that is a number as calculated, which is how
