@@ -2,6 +2,7 @@
 
 #include "qxas_helpers.h"
 #include "qxas_section.h"
+#include "qxas_token.h"
 
 #include <cassert>
 #include <sstream>
@@ -168,8 +169,11 @@ const char* EONode::operatorText(int operation) {
     const char* text;
   } operators[] = {{'!', "!"},  {'%', "%"},  {'&', "&"},  {'*', "*"},  {'+', "+"},
                    {'-', "-"},  {'/', "/"},  {'<', "<"},  {'>', ">"},  {'^', "^"},
-                   {'|', "|"},  {'~', "~"},  {262, "=="}, {263, ">="}, {264, "<="},
-                   {265, "&&"}, {266, "||"}, {267, "!="}, {268, "<<"}, {269, ">>"}};
+                   {'|', "|"},  {'~', "~"},
+                   {Token::TAG_EQUAL, "=="},        {Token::TAG_GREATEROREQUAL, ">="},
+                   {Token::TAG_LESSOREQUAL, "<="},  {Token::TAG_LOGICALAND, "&&"},
+                   {Token::TAG_LOGICALOR, "||"},    {Token::TAG_NOTEQUAL, "!="},
+                   {Token::TAG_SHIFTLEFT, "<<"},    {Token::TAG_SHIFTRIGHT, ">>"}};
   for (const auto& op : operators)
     if (op.code == operation)
       return op.text;

@@ -6,6 +6,7 @@
 #include "qxas_message_list.h"
 #include "qxas_section.h"
 #include "qxas_symbol.h"
+#include "qxas_token.h"
 
 #include <algorithm>
 #include <cassert>
@@ -14,18 +15,6 @@
 #include <limits>
 
 namespace {
-
-// Operator codes beyond the one-character ones (the lexer's token tags).
-enum : int {
-  OP_EQ = 262,
-  OP_GE = 263,
-  OP_LE = 264,
-  OP_AND = 265,
-  OP_OR = 266,
-  OP_NE = 267,
-  OP_SHL = 268,
-  OP_SHR = 269,
-};
 
 const char* const BAD_EXPRESSION = "error: bad or irreducible expression";
 const char* const DIVISION_BY_ZERO = "division by zero in expression";
@@ -169,10 +158,10 @@ bool FoldIntegerInfix(int operation, int64_t l, int64_t r, int64_t* result) {
   case '!':
     value = wrap(~(ul ^ ur));
     break;
-  case OP_SHL:
+  case Token::TAG_SHIFTLEFT:
     value = wrap(ul << (ur & 63));
     break;
-  case OP_SHR:
+  case Token::TAG_SHIFTRIGHT:
     value = shiftRight(l, ur);
     break;
   case '<':
@@ -181,22 +170,22 @@ bool FoldIntegerInfix(int operation, int64_t l, int64_t r, int64_t* result) {
   case '>':
     value = truth(l > r);
     break;
-  case OP_LE:
+  case Token::TAG_LESSOREQUAL:
     value = truth(l <= r);
     break;
-  case OP_GE:
+  case Token::TAG_GREATEROREQUAL:
     value = truth(l >= r);
     break;
-  case OP_EQ:
+  case Token::TAG_EQUAL:
     value = truth(l == r);
     break;
-  case OP_NE:
+  case Token::TAG_NOTEQUAL:
     value = truth(l != r);
     break;
-  case OP_AND:
+  case Token::TAG_LOGICALAND:
     value = truth(l != 0 && r != 0);
     break;
-  case OP_OR:
+  case Token::TAG_LOGICALOR:
     value = truth(l != 0 || r != 0);
     break;
   default:
@@ -948,8 +937,8 @@ ENodePtr ExpressionCalculator::computeAbsolute(const ENodePtr& node, bool& ok) {
   case '|':
   case '^':
   case '!':
-  case OP_SHL:
-  case OP_SHR:
+  case Token::TAG_SHIFTLEFT:
+  case Token::TAG_SHIFTRIGHT:
     ok = setError(INVALID_TYPES);
     return node;
   default:
@@ -962,23 +951,23 @@ ENodePtr ExpressionCalculator::computeAbsolute(const ENodePtr& node, bool& ok) {
     case '>':
       integer = truth(dl > dr);
       break;
-    case OP_LE:
+    case Token::TAG_LESSOREQUAL:
       integer = truth(dl <= dr);
       break;
-    case OP_GE:
+    case Token::TAG_GREATEROREQUAL:
       integer = truth(dl >= dr);
       break;
     // Equality compares the 64-bit patterns: 1 == 0f1.0 is false.
-    case OP_EQ:
+    case Token::TAG_EQUAL:
       integer = truth(l == r);
       break;
-    case OP_NE:
+    case Token::TAG_NOTEQUAL:
       integer = truth(l != r);
       break;
-    case OP_AND:
+    case Token::TAG_LOGICALAND:
       integer = truth(nonZero(dl) && nonZero(dr));
       break;
-    case OP_OR:
+    case Token::TAG_LOGICALOR:
       integer = truth(nonZero(dl) || nonZero(dr));
       break;
     default:
