@@ -18,9 +18,9 @@ namespace {
 // stack frames of the grammar; generated sources stay far below this.
 constexpr int kMaxParenDepth = 1000;
 
-bool isOp4(int tag) { return tag == Token::TAG_LOGICALAND || tag == Token::TAG_LOGICALOR; }
+constexpr bool isOp4(int tag) { return tag == Token::TAG_LOGICALAND || tag == Token::TAG_LOGICALOR; }
 
-bool isOp3(int tag) {
+constexpr bool isOp3(int tag) {
   switch (tag) {
   case '+':
   case '-':
@@ -36,25 +36,30 @@ bool isOp3(int tag) {
   }
 }
 
-bool isOp2(int tag) { return tag == '!' || tag == '&' || tag == '^' || tag == '|'; }
+constexpr bool isOp2(int tag) { return tag == '!' || tag == '&' || tag == '^' || tag == '|'; }
 
-bool isOp1(int tag) {
+constexpr bool isOp1(int tag) {
   return tag == '%' || tag == '*' || tag == '/' || tag == Token::TAG_SHIFTLEFT ||
          tag == Token::TAG_SHIFTRIGHT;
 }
 
 // The level of an infix operator in the expression grammar, 1 binding
-// tightest; 0 for a token that is no infix operator.
+// tightest; 0 for a token that is no infix operator. Read for every token
+// that ends a factor, so it is one load from a table of every tag.
+struct OperatorLevels {
+  static constexpr int kTags = Token::TAG_INCREMENT + 1;
+  uint8_t level[kTags] = {};
+  constexpr OperatorLevels() {
+    for (int tag = 0; tag < kTags; ++tag)
+      level[tag] = isOp1(tag) ? 1 : isOp2(tag) ? 2 : isOp3(tag) ? 3 : isOp4(tag) ? 4 : 0;
+  }
+};
+constexpr OperatorLevels kOperatorLevels;
+
 int operatorLevel(int tag) {
-  if (isOp1(tag))
-    return 1;
-  if (isOp2(tag))
-    return 2;
-  if (isOp3(tag))
-    return 3;
-  if (isOp4(tag))
-    return 4;
-  return 0;
+  return static_cast<unsigned>(tag) < static_cast<unsigned>(OperatorLevels::kTags)
+             ? kOperatorLevels.level[tag]
+             : 0;
 }
 
 } // namespace
