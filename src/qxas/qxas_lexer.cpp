@@ -406,8 +406,11 @@ static const char* valueDigitsAt(const char* p, Digit digit, uint64_t& value) {
 // The integer that starts at p with the digit c, in every notation but a
 // real's: its value, its view and the byte after it. Null for a real ("0f"),
 // which scanNumber() reads. The zero byte after the block ends every run of
-// digits at the latest.
-static inline const char* integerAt(const char* p, int c, uint64_t& value, ConstantView& view) {
+// digits at the latest. Always inlined: both scanning paths read most
+// numbers here, and left to itself the optimiser across files may make it
+// a call.
+__attribute__((always_inline)) static inline const char*
+integerAt(const char* p, int c, uint64_t& value, ConstantView& view) {
   value = 0;
   view = cvDECIMAL;
   if (c != '0') {
@@ -474,7 +477,7 @@ Token& Lexer::changeToken(TokenPtr& out, Token::Kind kind, WordPtr word) {
 namespace {
 
 // The tag of the two-character operator c d, or 0 when they make none.
-inline int twoCharTag(int c, int d) {
+__attribute__((always_inline)) inline int twoCharTag(int c, int d) {
   switch (c) {
   case '!':
     return d == '=' ? Token::TAG_NOTEQUAL : 0;

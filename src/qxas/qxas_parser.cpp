@@ -18,7 +18,9 @@ namespace {
 // stack frames of the grammar; generated sources stay far below this.
 constexpr int kMaxParenDepth = 1000;
 
-constexpr bool isOp4(int tag) { return tag == Token::TAG_LOGICALAND || tag == Token::TAG_LOGICALOR; }
+constexpr bool isOp4(int tag) {
+  return tag == Token::TAG_LOGICALAND || tag == Token::TAG_LOGICALOR;
+}
 
 constexpr bool isOp3(int tag) {
   switch (tag) {
@@ -551,9 +553,9 @@ Parser::Term Parser::term(int level) {
 }
 
 // unaryFactor: { "+" } [ ("!" | "-" | "~") unaryFactor ] factor
-// The prefix operators are gathered first and applied inside out, so a long
-// run of them costs no recursion.
-Parser::Term Parser::unaryFactor() {
+// Nearly every operand has no prefix: the function is inlined into term(),
+// so that a factor costs one call, and the prefixes are read elsewhere.
+inline Parser::Term Parser::unaryFactor() {
   if (mFirstFactor.state != Term::kFAILED) {
     Term term = std::move(mFirstFactor);
     mFirstFactor.state = Term::kFAILED;
@@ -562,11 +564,17 @@ Parser::Term Parser::unaryFactor() {
   const int first = tag();
   if (first != '+' && first != '!' && first != '-' && first != '~')
     return factor();
+  return prefixedFactor();
+}
+
+// The prefix operators are gathered first and applied inside out, so a long
+// run of them costs no recursion.
+Parser::Term Parser::prefixedFactor() {
   struct Prefix {
     int operation;
     Location location;
   };
-  // Nearly every operand has no prefix or one: those need no allocation.
+  // Nearly every prefixed operand has one or two: those need no allocation.
   Prefix few[2];
   size_t count = 0;
   std::vector<Prefix> many;

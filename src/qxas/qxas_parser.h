@@ -262,6 +262,8 @@ private:
   // A term of grammar level 1 to 4, for the four above.
   Term term(int level);
   Term unaryFactor();
+  // unaryFactor() after a prefix operator.
+  Term prefixedFactor();
   Term factor();
   // An infix or prefix operator applied to terms that did not fail: applied
   // at once where the calculator would reduce it the same way at any time.
