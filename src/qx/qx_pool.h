@@ -39,7 +39,7 @@ public:
   // Chunks of chunkSize bytes (a multiple of the page size); only chunks of
   // kChunkSize are fetched ahead and may be advised to be huge pages (see
   // hugePagesWithoutStall).
-  explicit SmallPool(size_t chunkSize = kChunkSize) : chunkSize_(chunkSize) {}
+  explicit constexpr SmallPool(size_t chunkSize = kChunkSize) : chunkSize_(chunkSize) {}
   SmallPool(const SmallPool&) = delete;
   SmallPool& operator=(const SmallPool&) = delete;
   // Returns the chunks to the system: every block must be given back first.
@@ -72,10 +72,7 @@ public:
 
   // The process's pool. It is never destroyed, so that objects held by
   // static variables can still be released at exit.
-  static SmallPool& process() {
-    static SmallPool* pool = new SmallPool;
-    return *pool;
-  }
+  static SmallPool& process();
   // Whether a pool of full-size chunks may fault in its next chunk on a
   // thread of its own (the default); off, the process starts no thread for
   // its pools. Set before the second chunk is needed.
@@ -144,6 +141,12 @@ private:
   // objects, so a small chunk keeps its memory small.
   static constexpr size_t kThreadChunkSize = 64 * 1024;
   static inline thread_local SmallPool* threadPool_ = nullptr;
+  // The storage of the process's pool: initialised before any code of the
+  // program runs (the constructor is constant), so that it needs no check
+  // on each use and no static object can reach it unmade, and never
+  // destroyed (the union's destructor leaves it alone).
+  union ProcessPool;
+  static ProcessPool processPool_;
   static inline bool feederAllowed_ = true;
 
   FreeBlock* freeList_[kMaxBlock / kGrain + 1] = {};
@@ -159,6 +162,14 @@ private:
   // where the feeder is asked for the next one.
   char* carveEnd_ = nullptr;
 };
+
+union SmallPool::ProcessPool {
+  constexpr ProcessPool() : pool() {}
+  ~ProcessPool() {}
+  SmallPool pool;
+};
+inline SmallPool::ProcessPool SmallPool::processPool_;
+inline SmallPool& SmallPool::process() { return processPool_.pool; }
 
 // A standard allocator over SmallPool, for std::allocate_shared and
 // containers of small nodes.
