@@ -55,6 +55,7 @@ constexpr uint8_t kViewMask = 7;
 constexpr uint8_t kSameBlock = 0x40; // number
 
 static_assert(SmallPool::kMaxBlock / kUnit <= 255, "a capacity fits its byte");
+static_assert(kPointerBytes == 6, "a pointer is read and written as four bytes and two");
 static_assert(PackedLocation::kColumnMask == (uint64_t(1) << 18) - 1, "the column's bits");
 
 uint64_t zigzag(int64_t value) {
@@ -98,9 +99,12 @@ public:
       ok_ = false;
       return;
     }
+    // Low four bytes, then two: two stores instead of six.
+    const auto low = static_cast<uint32_t>(value);
+    const auto high = static_cast<uint16_t>(value >> 32);
     uint8_t* at = at_;
-    for (size_t i = 0; i < kPointerBytes; ++i)
-      at[i] = static_cast<uint8_t>(value >> (8 * i));
+    std::memcpy(at, &low, 4);
+    std::memcpy(at + 4, &high, 2);
     at_ = at + kPointerBytes;
   }
   void fail() { ok_ = false; }
@@ -125,9 +129,11 @@ public:
   }
   void* pointer() {
     const uint8_t* at = at_;
-    uint64_t value = 0;
-    for (size_t i = 0; i < kPointerBytes; ++i)
-      value |= static_cast<uint64_t>(at[i]) << (8 * i);
+    uint32_t low;
+    uint16_t high;
+    std::memcpy(&low, at, 4);
+    std::memcpy(&high, at + 4, 2);
+    const uint64_t value = uint64_t(high) << 32 | low;
     at_ = at + kPointerBytes;
     return reinterpret_cast<void*>(static_cast<uintptr_t>(value));
   }
