@@ -491,16 +491,10 @@ void ExpressionCalculator::stepChains(PrefetchChains& chains) const {
     }
     break;
   case PrefetchChains::kDefinitionsFetched:
+    // The last step: the blocks the roots name are few, and stay in the
+    // cache.
     for (Chain* chain = first; chain < last; ++chain)
       __builtin_prefetch(static_cast<const Expression*>(chain->at)->eNode().get());
-    kept = last;
-    break;
-  case PrefetchChains::kRootsFetched:
-    for (Chain* chain = first; chain < last; ++chain) {
-      const ENode* root = static_cast<const Expression*>(chain->at)->eNode().get();
-      if (root->isNumber())
-        __builtin_prefetch(static_cast<const ENNode*>(root)->dataBlock());
-    }
     break;
   default:
     return;

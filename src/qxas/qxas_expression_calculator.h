@@ -84,8 +84,7 @@ public:
   // The loads calculating an expression will make, followed one step per
   // call of stepPrefetch: from the expression to its root, then through the
   // tree once, and from each reference to its name, its entry in the table,
-  // its symbol, the definition it meets, that definition's root and the
-  // root's block. Calling the steps a few operands apart lets each find what
+  // its symbol, the definition it meets and that definition's root. Calling the steps a few operands apart lets each find what
   // the step before fetched in the cache. A chain keeps only what outlives
   // any calculation (names, symbols, definitions), never a node: the
   // expressions calculated in between may change or free nodes.
@@ -98,8 +97,7 @@ public:
       kEntriesFetched,
       kSymbolsFetched,     // at: the symbol
       kDefinitionsFetched, // at: the definition
-      kRootsFetched,       // at: the definition, whose root is fetched
-      kDone,               // the roots' blocks are fetched
+      kDone,               // the definitions' roots are fetched
     };
     struct Chain {
       const void* at;

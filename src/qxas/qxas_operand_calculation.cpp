@@ -67,9 +67,9 @@ private:
     ExpressionCalculator::PrefetchChains chains;
   };
   // Enough levels for the chains of a kept tree (the start, two steps to
-  // reach its references, five along each); two jobs between levels give
+  // reach its references, four along each); two jobs between levels give
   // each fetch the time of two calculations.
-  static constexpr int kLevels = 8;
+  static constexpr int kLevels = 7;
   static constexpr size_t kSpacing = 2;
   static constexpr size_t kSize = 32;
   static_assert(kSize > kLevels * kSpacing, "the queue holds every level's job");

@@ -498,10 +498,10 @@ TEST_F(Calc, PrefetchChainsEndAndChangeNothing) {
       {"3", 0}, {"-(4*3)", 0},
       // Undefined: the chain ends at the symbol, which has no definition.
       {"u", 3}, {"u-u", 3}, {"u+u", 3},
-      // Name, entry, symbol, definition, its root, the root's block.
-      {"a", 5}, {"b-a", 5}, {"(b-a)+k", 5}, {"s", 5}, {"a+u", 5},
+      // Name, entry, symbol, definition, its root.
+      {"a", 4}, {"b-a", 4}, {"(b-a)+k", 4}, {"s", 4}, {"a+u", 4},
       // More references than chains.
-      {"a+b+a+b+a+b+a+b+a", 5},
+      {"a+b+a+b+a+b+a+b+a", 4},
   };
   ExpressionCalculator calculator(abs.get(), &symtab, &messages);
   for (const auto& c : cases)
