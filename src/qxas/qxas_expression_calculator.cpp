@@ -423,7 +423,7 @@ void ExpressionCalculator::prefetchTree(const ENode* node, int depth,
                                         PrefetchChains& chains) const {
   switch (node->kind()) {
   case ENode::NUMBER:
-    __builtin_prefetch(static_cast<const ENNode*>(node)->dataBlock());
+    // Blocks are few, and stay in the cache.
     return;
   case ENode::SYMBOL: {
     if (chains.count == PrefetchChains::kMaxChains)

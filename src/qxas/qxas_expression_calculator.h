@@ -137,8 +137,7 @@ public:
   bool setError(const EONode* operatorNode, const ENode* left, const ENode* right);
 
 private:
-  // Starts a chain at each reference under node, and fetches the block of
-  // each number.
+  // Starts a chain at each reference under node.
   void prefetchTree(const ENode* node, int depth, PrefetchChains& chains) const;
   // stepPrefetch of one operand.
   void stepChains(PrefetchChains& chains) const;
