@@ -84,10 +84,11 @@ public:
   // The loads calculating an expression will make, followed one step per
   // call of stepPrefetch: from the expression to its root, then through the
   // tree once, and from each reference to its name, its entry in the table,
-  // its symbol, the definition it meets and that definition's root. Calling the steps a few operands apart lets each find what
-  // the step before fetched in the cache. A chain keeps only what outlives
-  // any calculation (names, symbols, definitions), never a node: the
-  // expressions calculated in between may change or free nodes.
+  // its symbol, the definition it meets and that definition's root. Calling
+  // the steps a few operands apart lets each find what the step before
+  // fetched in the cache. A chain keeps only what outlives any calculation
+  // (names, symbols, definitions), never a node: the expressions calculated
+  // in between may change or free nodes.
   struct PrefetchChains {
     // What the last step fetched; the chains go along in step.
     enum Step : uint8_t {
