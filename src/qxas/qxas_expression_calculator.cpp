@@ -402,68 +402,106 @@ void ExpressionCalculator::reduceRecorded(Expression* expression) {
   expression->setIsCalculated(ok);
 }
 
-void ExpressionCalculator::prefetch(const Expression* expression, int level) const {
-  if (level == 0)
-    __builtin_prefetch(expression);
-  else
-    prefetchNode(expression->eNode().get(), level - 1);
+void ExpressionCalculator::startPrefetch(const Expression* expression, bool inCache,
+                                         PrefetchChains& chains) const {
+  chains.expression = expression;
+  chains.count = 0;
+  if (inCache) {
+    walkPrefetch(expression->eNode().get(), chains);
+    return;
+  }
+  chains.step = PrefetchChains::kExpressionFetched;
+  __builtin_prefetch(expression);
 }
 
-void ExpressionCalculator::prefetchNode(const ENode* node, int level) const {
-  if (level == 0) {
-    __builtin_prefetch(node);
-    return;
-  }
+void ExpressionCalculator::walkPrefetch(const ENode* root, PrefetchChains& chains) const {
+  prefetchTree(root, 0, chains);
+  chains.step = chains.count != 0 ? PrefetchChains::kNamesFetched : PrefetchChains::kDone;
+}
+
+void ExpressionCalculator::prefetchTree(const ENode* node, int depth,
+                                        PrefetchChains& chains) const {
   switch (node->kind()) {
   case ENode::NUMBER:
-    if (level == 1)
-      __builtin_prefetch(static_cast<const ENNode*>(node)->dataBlock());
+    // Blocks are few, and stay in the cache.
     return;
-  case ENode::OPERATOR: {
-    const auto* op = static_cast<const EONode*>(node);
-    if (op->left())
-      prefetchNode(op->left().get(), level - 1);
-    if (op->right())
-      prefetchNode(op->right().get(), level - 1);
-    return;
-  }
-  case ENode::SYMBOL:
-    break;
-  }
-  // Name, its entry in the table, symbol, definition, its root, the root's
-  // block.
-  const auto* reference = static_cast<const ESNode*>(node);
-  const WordPtr name = reference->symName();
-  if (level == 1) {
+  case ENode::SYMBOL: {
+    if (chains.count == PrefetchChains::kMaxChains)
+      return;
+    const auto* reference = static_cast<const ESNode*>(node);
+    const WordPtr name = reference->symName();
     __builtin_prefetch(name);
+    chains.chains[chains.count++] = {name, name, static_cast<uint32_t>(reference->valueIndex())};
     return;
   }
-  if (level == 2) {
-    mSymtab->prefetchEntry(name);
+  case ENode::OPERATOR: {
+    // As deep as the trees calculated directly; deeper ones are rare.
+    const auto* op = static_cast<const EONode*>(node);
+    if (depth >= kMaxDirectDepth)
+      return;
+    if (op->left())
+      prefetchTree(op->left().get(), depth + 1, chains);
+    if (op->right())
+      prefetchTree(op->right().get(), depth + 1, chains);
     return;
   }
-  const Symbol* symbol = mSymtab->find(name);
-  if (!symbol)
+  }
+}
+
+void ExpressionCalculator::stepPrefetch(PrefetchChains* const* chains, size_t count) const {
+  for (size_t i = 0; i < count; ++i)
+    stepChains(*chains[i]);
+}
+
+void ExpressionCalculator::stepChains(PrefetchChains& chains) const {
+  using Chain = PrefetchChains::Chain;
+  Chain* const first = chains.chains;
+  Chain* const last = first + chains.count;
+  // A chain that ends (no symbol, no definition) is dropped.
+  Chain* kept = first;
+  switch (chains.step) {
+  case PrefetchChains::kExpressionFetched:
+    __builtin_prefetch(chains.expression->eNode().get());
+    chains.step = PrefetchChains::kRootFetched;
     return;
-  if (level == 3) {
-    __builtin_prefetch(symbol);
+  case PrefetchChains::kRootFetched:
+    walkPrefetch(chains.expression->eNode().get(), chains);
+    return;
+  case PrefetchChains::kNamesFetched:
+    for (Chain* chain = first; chain < last; ++chain)
+      mSymtab->prefetchEntry(chain->name);
+    kept = last;
+    break;
+  case PrefetchChains::kEntriesFetched:
+    for (Chain* chain = first; chain < last; ++chain)
+      if (const Symbol* symbol = mSymtab->find(chain->name)) {
+        __builtin_prefetch(symbol);
+        *kept++ = {symbol, chain->name, chain->index};
+      }
+    break;
+  case PrefetchChains::kSymbolsFetched:
+    for (Chain* chain = first; chain < last; ++chain) {
+      const auto* symbol = static_cast<const Symbol*>(chain->at);
+      if (chain->index > symbol->valueIndex())
+        continue;
+      if (const Expression* definition = symbol->value(chain->index)) {
+        __builtin_prefetch(definition);
+        *kept++ = {definition, chain->name, chain->index};
+      }
+    }
+    break;
+  case PrefetchChains::kDefinitionsFetched:
+    // The last step: the blocks the roots name are few, and stay in the
+    // cache.
+    for (Chain* chain = first; chain < last; ++chain)
+      __builtin_prefetch(static_cast<const Expression*>(chain->at)->eNode().get());
+    break;
+  default:
     return;
   }
-  const uint64_t index = reference->valueIndex();
-  if (index > symbol->valueIndex())
-    return;
-  const Expression* definition = symbol->value(index);
-  if (!definition)
-    return;
-  if (level == 4) {
-    __builtin_prefetch(definition);
-    return;
-  }
-  const ENode* root = definition->eNode().get();
-  if (level == 5)
-    __builtin_prefetch(root);
-  else if (level == 6 && root->isNumber())
-    __builtin_prefetch(static_cast<const ENNode*>(root)->dataBlock());
+  chains.count = static_cast<uint8_t>(kept - first);
+  chains.step = chains.count != 0 ? static_cast<uint8_t>(chains.step + 1)
+                                  : static_cast<uint8_t>(PrefetchChains::kDone);
 }
 
 Expression* ExpressionCalculator::calculate(WordPtr symbolName, uint64_t valueIndex, bool& isOk) {

@@ -81,13 +81,43 @@ public:
   // number, or 0 when anything else stands in the way or there are more.
   size_t blockingDefinitions(const Expression* expression, Expression** blocking, size_t max) const;
 
-  // Fetches into the cache what calculating the expression will read, one
-  // level of its chain of loads per call: level 0 the expression, 1 its
-  // root, then the nodes below and, for each reference, its name, its
-  // symbol and the definition it meets. Calling the levels in order a few
-  // operands apart lets each find the level before it in the cache. Only
-  // reads; the expression may be calculated or changed in between.
-  void prefetch(const Expression* expression, int level) const;
+  // The loads calculating an expression will make, followed one step per
+  // call of stepPrefetch: from the expression to its root, then through the
+  // tree once, and from each reference to its name, its entry in the table,
+  // its symbol, the definition it meets and that definition's root. Calling
+  // the steps a few operands apart lets each find what the step before
+  // fetched in the cache. A chain keeps only what outlives any calculation
+  // (names, symbols, definitions), never a node: the expressions calculated
+  // in between may change or free nodes.
+  struct PrefetchChains {
+    // What the last step fetched; the chains go along in step.
+    enum Step : uint8_t {
+      kExpressionFetched,
+      kRootFetched,
+      kNamesFetched, // the tree is walked: a chain per reference
+      kEntriesFetched,
+      kSymbolsFetched,     // at: the symbol
+      kDefinitionsFetched, // at: the definition
+      kDone,               // the definitions' roots are fetched
+    };
+    struct Chain {
+      const void* at;
+      WordPtr name;
+      uint32_t index; // of the definition the reference meets
+    };
+    static constexpr int kMaxChains = 6;
+    const Expression* expression = nullptr;
+    uint8_t step = kDone;
+    uint8_t count = 0;
+    Chain chains[kMaxChains];
+    bool done() const { return step == kDone; }
+  };
+  // Starts the chains of expression; `inCache` when its tree was just made
+  // (the tree is then walked at once).
+  void startPrefetch(const Expression* expression, bool inCache, PrefetchChains& chains) const;
+  // One more step of each chain of each of `count` operands (none done);
+  // only reads.
+  void stepPrefetch(PrefetchChains* const* chains, size_t count) const;
 
   // The symbol step for definition valueIndex of an existing symbol: returns
   // the definition a reference substitutes, or null when the reference stays
@@ -108,7 +138,12 @@ public:
   bool setError(const EONode* operatorNode, const ENode* left, const ENode* right);
 
 private:
-  void prefetchNode(const ENode* node, int level) const;
+  // Starts a chain at each reference under node.
+  void prefetchTree(const ENode* node, int depth, PrefetchChains& chains) const;
+  // stepPrefetch of one operand.
+  void stepChains(PrefetchChains& chains) const;
+  // Starts the chains at the references under root.
+  void walkPrefetch(const ENode* root, PrefetchChains& chains) const;
   // calculate() of a small tree of numbers and of references to symbols
   // that are undefined or defined as a number, by recursion instead of the
   // work stack; false, with nothing changed, when the machine has to do it.

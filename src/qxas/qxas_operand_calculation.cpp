@@ -31,16 +31,26 @@ public:
   // With `packed`, the expression is a copy unpacked from it, given back
   // once calculated.
   void add(Expression* expression, Section* section, PackedOperand* packed) {
-    jobs_[tail_ % kSize] = Job{expression, section, packed};
+    Job& job = jobs_[tail_ % kSize];
+    job.expression = expression;
+    job.section = section;
+    job.packed = packed;
+    // A copy unpacked just now is in the cache.
+    calculator_.startPrefetch(expression, packed != nullptr, job.chains);
     ++tail_;
-    // The newest job gets level 0, each one kSpacing places older the next
-    // level.
-    for (int level = 0; level < kLevels; ++level) {
+    // Each job kSpacing places older than another is one step further along
+    // its chains.
+    ExpressionCalculator::PrefetchChains* steps[kLevels];
+    size_t count = 0;
+    for (int level = 1; level < kLevels; ++level) {
       const size_t back = static_cast<size_t>(level) * kSpacing;
       if (tail_ - head_ <= back)
         break;
-      calculator_.prefetch(jobs_[(tail_ - 1 - back) % kSize].expression, level);
+      ExpressionCalculator::PrefetchChains& chains = jobs_[(tail_ - 1 - back) % kSize].chains;
+      if (!chains.done())
+        steps[count++] = &chains;
     }
+    calculator_.stepPrefetch(steps, count);
     if (tail_ - head_ > static_cast<size_t>(kLevels) * kSpacing)
       run(jobs_[head_++ % kSize]);
   }
@@ -54,10 +64,12 @@ private:
     Expression* expression;
     Section* section;
     PackedOperand* packed;
+    ExpressionCalculator::PrefetchChains chains;
   };
-  // Enough levels for a reference two operators deep; two jobs between
-  // levels give each fetch the time of two calculations.
-  static constexpr int kLevels = 9;
+  // Enough levels for the chains of a kept tree (the start, two steps to
+  // reach its references, four along each); two jobs between levels give
+  // each fetch the time of two calculations.
+  static constexpr int kLevels = 7;
   static constexpr size_t kSpacing = 2;
   static constexpr size_t kSize = 32;
   static_assert(kSize > kLevels * kSpacing, "the queue holds every level's job");
@@ -75,7 +87,7 @@ private:
   Symtab* symtab_;
   MessageList* messageList_;
   ExpressionCalculator calculator_;
-  Job jobs_[kSize] = {};
+  Job jobs_[kSize];
   size_t head_ = 0; // the next job to run
   size_t tail_ = 0; // where the next job goes
 };

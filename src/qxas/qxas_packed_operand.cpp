@@ -55,6 +55,7 @@ constexpr uint8_t kViewMask = 7;
 constexpr uint8_t kSameBlock = 0x40; // number
 
 static_assert(SmallPool::kMaxBlock / kUnit <= 255, "a capacity fits its byte");
+static_assert(kPointerBytes == 6, "a pointer is read and written as four bytes and two");
 static_assert(PackedLocation::kColumnMask == (uint64_t(1) << 18) - 1, "the column's bits");
 
 uint64_t zigzag(int64_t value) {
@@ -98,9 +99,12 @@ public:
       ok_ = false;
       return;
     }
+    // Low four bytes, then two: two stores instead of six.
+    const auto low = static_cast<uint32_t>(value);
+    const auto high = static_cast<uint16_t>(value >> 32);
     uint8_t* at = at_;
-    for (size_t i = 0; i < kPointerBytes; ++i)
-      at[i] = static_cast<uint8_t>(value >> (8 * i));
+    std::memcpy(at, &low, 4);
+    std::memcpy(at + 4, &high, 2);
     at_ = at + kPointerBytes;
   }
   void fail() { ok_ = false; }
@@ -125,9 +129,11 @@ public:
   }
   void* pointer() {
     const uint8_t* at = at_;
-    uint64_t value = 0;
-    for (size_t i = 0; i < kPointerBytes; ++i)
-      value |= static_cast<uint64_t>(at[i]) << (8 * i);
+    uint32_t low;
+    uint16_t high;
+    std::memcpy(&low, at, 4);
+    std::memcpy(&high, at + 4, 2);
+    const uint64_t value = uint64_t(high) << 32 | low;
     at_ = at + kPointerBytes;
     return reinterpret_cast<void*>(static_cast<uintptr_t>(value));
   }
@@ -162,7 +168,8 @@ PackedLocation readPosition(Reader& in, uint8_t tag, const Context& context) {
 }
 
 // Prefix order: every node writes at least two bytes before its operands, so
-// the depth of the recursion is bounded by the buffer.
+// the depth of the recursion is bounded by the buffer. The tag is made first
+// and the position written in one place for every kind.
 void writeNode(Writer& out, const ENode& node, Context& context) {
   if (!out.room())
     return;
@@ -170,43 +177,53 @@ void writeNode(Writer& out, const ENode& node, Context& context) {
     out.fail();
     return;
   }
+  uint8_t tag;
+  bool same = false;
   switch (node.kind()) {
   case ENode::NUMBER: {
     const auto& number = static_cast<const ENNode&>(node);
-    const bool same = number.dataBlock() == context.lastBlock;
-    writePosition(
-        out,
-        static_cast<uint8_t>(kKindNumber |
-                             (static_cast<uint8_t>(number.view()) & kViewMask) << kViewShift |
-                             (same ? kSameBlock : 0)),
-        node, context);
-    out.varint(zigzag(number.value()));
-    if (!same)
-      out.pointer(number.dataBlock());
-    context.lastBlock = number.dataBlock();
-    return;
+    same = number.dataBlock() == context.lastBlock;
+    tag = static_cast<uint8_t>(kKindNumber |
+                               (static_cast<uint8_t>(number.view()) & kViewMask) << kViewShift |
+                               (same ? kSameBlock : 0));
+    break;
   }
-  case ENode::SYMBOL: {
-    const auto& symbol = static_cast<const ESNode&>(node);
-    writePosition(out, kKindSymbol | (symbol.offset() != 0 ? kHasOffset : 0), node, context);
-    out.pointer(symbol.symName());
-    out.varint(symbol.valueIndex());
-    if (symbol.offset() != 0)
-      out.varint(zigzag(symbol.offset()));
-    return;
-  }
-  case ENode::OPERATOR: {
+  case ENode::SYMBOL:
+    tag = kKindSymbol | (static_cast<const ESNode&>(node).offset() != 0 ? kHasOffset : 0);
+    break;
+  default: {
     const auto& op = static_cast<const EONode&>(node);
     const int code = op.operation();
     if (code >= 512) {
       out.fail();
       return;
     }
-    writePosition(out,
-                  static_cast<uint8_t>((op.isPrefix() ? kKindPrefix : kKindInfix) |
-                                       (code >= 256 ? kHighOperator : 0)),
-                  node, context);
-    out.byte(static_cast<uint8_t>(code & 0xFF));
+    tag = static_cast<uint8_t>((op.isPrefix() ? kKindPrefix : kKindInfix) |
+                               (code >= 256 ? kHighOperator : 0));
+    break;
+  }
+  }
+  writePosition(out, tag, node, context);
+  switch (tag & kKindMask) {
+  case kKindNumber: {
+    const auto& number = static_cast<const ENNode&>(node);
+    out.varint(zigzag(number.value()));
+    if (!same)
+      out.pointer(number.dataBlock());
+    context.lastBlock = number.dataBlock();
+    return;
+  }
+  case kKindSymbol: {
+    const auto& symbol = static_cast<const ESNode&>(node);
+    out.pointer(symbol.symName());
+    out.varint(symbol.valueIndex());
+    if (symbol.offset() != 0)
+      out.varint(zigzag(symbol.offset()));
+    return;
+  }
+  default: {
+    const auto& op = static_cast<const EONode&>(node);
+    out.byte(static_cast<uint8_t>(op.operation() & 0xFF));
     if (!out.ok())
       return;
     writeNode(out, *op.left(), context);

@@ -481,6 +481,56 @@ TEST_F(Calc, DirectReductionAndTheWorkStackAgree) {
   }
 }
 
+// The chains of loads the operand queue fetches ahead: each ends, a
+// reference that leads nowhere ends early, and fetching changes nothing.
+TEST_F(Calc, PrefetchChainsEndAndChangeNothing) {
+  text->addRaw(std::vector<uint8_t>(6, 0));
+  label("a", text->currentDataBlock(), 2);
+  label("b", text->currentDataBlock(), 6);
+  define("k", "5");
+  define("s", "a+1");
+  using Chains = ExpressionCalculator::PrefetchChains;
+  const struct {
+    const char* tree;
+    int steps; // from the walk to done, the tree being in the cache
+  } cases[] = {
+      // No reference: nothing follows the walk.
+      {"3", 0}, {"-(4*3)", 0},
+      // Undefined: the chain ends at the symbol, which has no definition.
+      {"u", 3}, {"u-u", 3}, {"u+u", 3},
+      // Name, entry, symbol, definition, its root.
+      {"a", 4}, {"b-a", 4}, {"(b-a)+k", 4}, {"s", 4}, {"a+u", 4},
+      // More references than chains.
+      {"a+b+a+b+a+b+a+b+a", 4},
+  };
+  ExpressionCalculator calculator(abs.get(), &symtab, &messages);
+  for (const auto& c : cases)
+    for (bool inCache : {true, false}) {
+      ExpressionPtr expression = parse(c.tree);
+      const std::string before = expression->asString();
+      Chains chains;
+      calculator.startPrefetch(expression.get(), inCache, chains);
+      // Kept in memory a while, the expression and its root come first.
+      int steps = inCache ? 0 : -2;
+      Chains* const all[] = {&chains};
+      while (!chains.done() && steps < 16) {
+        EXPECT_LE(chains.count, Chains::kMaxChains) << c.tree;
+        calculator.stepPrefetch(all, 1);
+        ++steps;
+      }
+      EXPECT_EQ(steps, c.steps) << "'" << c.tree << "', in the cache " << inCache;
+      EXPECT_EQ(expression->asString(), before) << c.tree;
+      EXPECT_FALSE(expression->isCalculated()) << c.tree;
+      // And it calculates as one never fetched, messages included.
+      messages = MessageList();
+      const std::string expected = reduce(c.tree);
+      messages = MessageList();
+      ExpressionCalculator fresh(abs.get(), &symtab, &messages);
+      const bool ok = fresh.calculate(expression.get(), nullptr, true);
+      EXPECT_EQ(outcome(*expression, ok), expected) << c.tree;
+    }
+}
+
 // Definition loops, common and mergeable symbols
 
 TEST_F(Calc, DefinitionLoopNamesTheRevisitedSymbol) {
