@@ -73,7 +73,7 @@ void ArchParser::parseCommand(const Command* command, const Location& location) 
   const uint32_t index = static_cast<uint32_t>(paragraphCommandCount);
   if (command->tag() == Instruction::CMD_COMPLETE) {
     if (paragraphCommandCount > 0) {
-      mCurSection->addCommand(MakePooledShared<ArchCommand>(location, command->name(), 0, index));
+      mCurSection->addCommand(std::make_unique<ArchCommand>(location, command->name(), 0, index));
       if (!paragraphCommandNumberByLabel.empty())
         paragraphCommandNumberByLabel.clear();
       paragraphCommandCount = -1;
@@ -83,8 +83,9 @@ void ArchParser::parseCommand(const Command* command, const Location& location) 
     }
     isNewLine();
   } else {
-    auto cmd = MakePooledShared<ArchCommand>(location, command->name(),
-                                             mCuData->arch->commandWidth(), index);
+    auto owned = std::make_unique<ArchCommand>(location, command->name(),
+                                               mCuData->arch->commandWidth(), index);
+    ArchCommand& cmd = *owned;
     switch (command->tag()) {
     case Instruction::CMD_ARG0:
       parseNullArgCommand(cmd);
@@ -111,10 +112,10 @@ void ArchParser::parseCommand(const Command* command, const Location& location) 
     }
     // Appended and numbered even after argument errors, so that the numbers
     // of the following commands stay those the programmer counted.
-    mCurSection->addCommand(cmd);
+    mCurSection->addCommand(std::move(owned));
     ++paragraphCommandCount;
     for (WordPtr mark : curParagraphCommandLabels)
-      paragraphCommandNumberByLabel[mark] = cmd;
+      paragraphCommandNumberByLabel[mark] = &cmd;
   }
   // Marks in front of "complete" name nothing.
   curParagraphCommandLabels.clear();
@@ -131,17 +132,17 @@ bool ArchParser::isOperandEnd() const {
   }
 }
 
-ArchCommandPtr ArchParser::commandByMark(WordPtr mark) const {
+const ArchCommand* ArchParser::commandByMark(WordPtr mark) const {
   auto it = paragraphCommandNumberByLabel.find(mark);
   return it == paragraphCommandNumberByLabel.end() ? nullptr : it->second;
 }
 
-void ArchParser::parseNullArgCommand(const ArchCommandPtr&) { isNewLine(); }
-void ArchParser::parseOneArgCommand(const ArchCommandPtr&) { notImplemented(); }
-void ArchParser::parseTwoArgCommand(const ArchCommandPtr&) { notImplemented(); }
-void ArchParser::parseArgAndImmCommand(const ArchCommandPtr&) { notImplemented(); }
-void ArchParser::parseSetModRGCommand(const ArchCommandPtr&) { notImplemented(); }
-void ArchParser::parseGetRGCommand(const ArchCommandPtr&) { notImplemented(); }
+void ArchParser::parseNullArgCommand(ArchCommand&) { isNewLine(); }
+void ArchParser::parseOneArgCommand(ArchCommand&) { notImplemented(); }
+void ArchParser::parseTwoArgCommand(ArchCommand&) { notImplemented(); }
+void ArchParser::parseArgAndImmCommand(ArchCommand&) { notImplemented(); }
+void ArchParser::parseSetModRGCommand(ArchCommand&) { notImplemented(); }
+void ArchParser::parseGetRGCommand(ArchCommand&) { notImplemented(); }
 ArchCommandArgumentPtr ArchParser::parseSwitchBoardArgument(bool) { notImplemented(); }
 ArchCommandArgumentPtr ArchParser::parseRegisterArgument() { notImplemented(); }
 ArchCommandArgumentPtr ArchParser::parseVField(bool) { notImplemented(); }

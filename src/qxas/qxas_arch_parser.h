@@ -35,12 +35,12 @@ protected:
   void parseCommand(const Command* command, const Location& location) override;
 
   // Argument parsers by tag; each adds the arguments and ends the line.
-  virtual void parseNullArgCommand(const ArchCommandPtr& cmd);
-  virtual void parseOneArgCommand(const ArchCommandPtr& cmd);
-  virtual void parseTwoArgCommand(const ArchCommandPtr& cmd);
-  virtual void parseArgAndImmCommand(const ArchCommandPtr& cmd);
-  virtual void parseSetModRGCommand(const ArchCommandPtr& cmd);
-  virtual void parseGetRGCommand(const ArchCommandPtr& cmd);
+  virtual void parseNullArgCommand(ArchCommand& cmd);
+  virtual void parseOneArgCommand(ArchCommand& cmd);
+  virtual void parseTwoArgCommand(ArchCommand& cmd);
+  virtual void parseArgAndImmCommand(ArchCommand& cmd);
+  virtual void parseSetModRGCommand(ArchCommand& cmd);
+  virtual void parseGetRGCommand(ArchCommand& cmd);
   // Operand parsers of the target.
   virtual ArchCommandArgumentPtr parseSwitchBoardArgument(bool isDM);
   virtual ArchCommandArgumentPtr parseRegisterArgument();
@@ -62,12 +62,13 @@ protected:
   bool isOperandEnd() const;
 
   // The command a mark of the open paragraph names, or null.
-  ArchCommandPtr commandByMark(WordPtr mark) const;
+  const ArchCommand* commandByMark(WordPtr mark) const;
 
   // -1: no paragraph is open; otherwise the commands of the open one so far.
   int64_t paragraphCommandCount = -1;
   // Marks read since the last command, bound to the next one.
   std::vector<WordPtr> curParagraphCommandLabels;
-  // The marks of the open paragraph. Only looked up, never iterated.
-  std::unordered_map<WordPtr, ArchCommandPtr, WordHash> paragraphCommandNumberByLabel;
+  // The marks of the open paragraph. Only looked up, never iterated. The
+  // section owns the commands.
+  std::unordered_map<WordPtr, const ArchCommand*, WordHash> paragraphCommandNumberByLabel;
 };

@@ -22,37 +22,41 @@ int8_t switchboardView(bool isDM) { return isDM ? cavDM_SWITCHBOARD : cavDIRECT_
 } // namespace
 
 // command1: mnemonic operand
-void J6ArchParser::parseOneArgCommand(const ArchCommandPtr& cmd) {
+void J6ArchParser::parseOneArgCommand(ArchCommand& cmd) {
   // The first field of a one-operand command is always empty.
-  cmd->addArgument(numberArgument(0, cavDIRECT_SWITCHBOARD));
-  cmd->addArgument(parseSecondArgument(true));
+  cmd.addArgument(numberArgument(0, cavDIRECT_SWITCHBOARD));
+  cmd.addArgument(parseSecondArgument(true));
   isNewLine();
 }
 
 // command2: mnemonic switchboard "," operand
 //         | mnemonic value "," value
-void J6ArchParser::parseTwoArgCommand(const ArchCommandPtr& cmd) {
+void J6ArchParser::parseTwoArgCommand(ArchCommand& cmd) {
   const bool bySwitchboard = tag() == sPrefix;
-  cmd->addArgument(bySwitchboard ? parseSwitchBoardArgument(false) : parseSecondArgument(false));
+  cmd.addArgument(bySwitchboard ? parseSwitchBoardArgument(false) : parseSecondArgument(false));
   // Without a leading switchboard reference both operands are values.
   checkAndMovenPast(',', bySwitchboard ? "comma and second argument" : "comma and V2 field");
-  cmd->addArgument(parseSecondArgument(bySwitchboard));
+  cmd.addArgument(parseSecondArgument(bySwitchboard));
   isNewLine();
 }
 
 // commandImm: mnemonic switchboard "," expression
-void J6ArchParser::parseArgAndImmCommand(const ArchCommandPtr& cmd) {
+void J6ArchParser::parseArgAndImmCommand(ArchCommand& cmd) {
   if (isNotSwitchBoard())
     return;
-  cmd->addArgument(parseSwitchBoardArgument(false));
+  cmd.addArgument(parseSwitchBoardArgument(false));
   checkAndMovenPast(',', "comma and second argument");
   ArchCommandArgumentPtr imm = createCommandVArgument(0, parseExpression(), cavDIRECT_EXP);
   // The immediate is part of the command word: no value word follows.
   imm->setWidth(0);
-  cmd->addArgument(imm);
+  Expression* value =
+      imm->kind() == ArchCommandArgument::akVALUE
+          ? static_cast<J6ArchCommandVArgument&>(*imm).expr()
+          : nullptr;
+  cmd.addArgument(std::move(imm));
   isNewLine();
-  if (imm->kind() == ArchCommandArgument::akVALUE)
-    checkImmediate(static_cast<J6ArchCommandVArgument&>(*imm).expr());
+  if (value)
+    checkImmediate(value);
 }
 
 void J6ArchParser::checkImmediate(Expression* expr) {
@@ -76,19 +80,19 @@ void J6ArchParser::checkImmediate(Expression* expr) {
 }
 
 // commandSetRg: mnemonic register "," operand
-void J6ArchParser::parseSetModRGCommand(const ArchCommandPtr& cmd) {
+void J6ArchParser::parseSetModRGCommand(ArchCommand& cmd) {
   if (tag() == rPrefix) {
-    cmd->addArgument(parseRegisterArgument());
+    cmd.addArgument(parseRegisterArgument());
     checkAndMovenPast(',', "comma");
-    cmd->addArgument(parseSecondArgument(true));
+    cmd.addArgument(parseSecondArgument(true));
   }
   isNewLine();
 }
 
 // commandGetRg: mnemonic register
-void J6ArchParser::parseGetRGCommand(const ArchCommandPtr& cmd) {
+void J6ArchParser::parseGetRGCommand(ArchCommand& cmd) {
   if (tag() == rPrefix)
-    cmd->addArgument(parseRegisterArgument());
+    cmd.addArgument(parseRegisterArgument());
   isNewLine();
 }
 
@@ -102,8 +106,8 @@ ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
   if (const IdToken* id = mLook->toId(); id && tag() == Token::TAG_ID) {
     // Marks are bound after their command, so this names an earlier command
     // of the open paragraph or nothing.
-    if (ArchCommandPtr marked = commandByMark(id->word())) {
-      arg = MakePooledShared<J6ArchCommandRefArgument>(std::move(marked), view);
+    if (const ArchCommand* marked = commandByMark(id->word())) {
+      arg = MakeArgument<J6ArchCommandRefArgument>(marked, view);
     } else {
       mCuData->messageList.addError(
           mLook->location(), "undefined paragraph command number label '" + lookText() + "'");
@@ -188,19 +192,48 @@ ArchCommandArgumentPtr J6ArchParser::parseSecondArgument(bool enableSB) {
   return arg;
 }
 
+namespace {
+
+// The shared number arguments by view and number, made once for the process
+// and never deleted: parsers of several runs hand them out alike, and the
+// commands that hold them may live longer than their parser.
+class SharedNumbers {
+public:
+  // Distances within the switchboard space and register numbers lie below
+  // this bound; a larger number, always an error, gets an object of its own.
+  static constexpr uint32_t kCount = 64;
+
+  SharedNumbers() {
+    for (int8_t view = cavINVALID; view <= cavREGISTER; ++view)
+      for (uint32_t number = 0; number < kCount; ++number) {
+        auto* arg = new J6ArchCommandNumberArgument(number, view);
+        arg->setShared();
+        mArgs[view][number] = arg;
+      }
+  }
+  ArchCommandArgument* get(uint32_t number, int8_t view) const { return mArgs[view][number]; }
+
+  static const SharedNumbers& instance() {
+    static const SharedNumbers* numbers = new SharedNumbers;
+    return *numbers;
+  }
+
+private:
+  ArchCommandArgument* mArgs[cavREGISTER + 1][kCount];
+};
+
+} // namespace
+
 ArchCommandArgumentPtr J6ArchParser::numberArgument(uint32_t number, int8_t view) {
   assert(view >= cavINVALID && view <= cavREGISTER && "no number view");
-  if (number >= kSharedNumbers)
-    return MakePooledShared<J6ArchCommandNumberArgument>(number, view);
-  ArchCommandArgumentPtr& shared = mNumberArguments[view][number];
-  if (!shared)
-    shared = MakePooledShared<J6ArchCommandNumberArgument>(number, view);
-  return shared;
+  if (number >= SharedNumbers::kCount)
+    return MakeArgument<J6ArchCommandNumberArgument>(number, view);
+  return ArchCommandArgumentPtr(SharedNumbers::instance().get(number, view));
 }
 
 ArchCommandArgumentPtr J6ArchParser::createCommandVArgument(uint32_t number, ExpressionPtr expr,
                                                             int8_t view) {
   if (!expr)
-    return MakePooledShared<ArchCommandArgument>(cavINVALID);
-  return MakePooledShared<J6ArchCommandVArgument>(number, std::move(expr), view);
+    return MakeArgument<ArchCommandArgument>(cavINVALID);
+  return MakeArgument<J6ArchCommandVArgument>(number, std::move(expr), view);
 }

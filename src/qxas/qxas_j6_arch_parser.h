@@ -15,11 +15,11 @@ public:
   using ArchParser::ArchParser;
 
 protected:
-  void parseOneArgCommand(const ArchCommandPtr& cmd) override;
-  void parseTwoArgCommand(const ArchCommandPtr& cmd) override;
-  void parseArgAndImmCommand(const ArchCommandPtr& cmd) override;
-  void parseSetModRGCommand(const ArchCommandPtr& cmd) override;
-  void parseGetRGCommand(const ArchCommandPtr& cmd) override;
+  void parseOneArgCommand(ArchCommand& cmd) override;
+  void parseTwoArgCommand(ArchCommand& cmd) override;
+  void parseArgAndImmCommand(ArchCommand& cmd) override;
+  void parseSetModRGCommand(ArchCommand& cmd) override;
+  void parseGetRGCommand(ArchCommand& cmd) override;
   ArchCommandArgumentPtr parseSwitchBoardArgument(bool isDM) override;
   ArchCommandArgumentPtr parseRegisterArgument() override;
   ArchCommandArgumentPtr parseVField(bool isDM) override;
@@ -30,17 +30,11 @@ protected:
   ArchCommandArgumentPtr createCommandVArgument(uint32_t number, ExpressionPtr expr, int8_t view);
 
   // A number argument (views cavINVALID to cavREGISTER). Arguments do not
-  // change once made, so all commands share one object per small number and
-  // view rather than each making its own.
+  // change once made, so all commands share one object of the run per small
+  // number and view rather than each making its own.
   ArchCommandArgumentPtr numberArgument(uint32_t number, int8_t view);
 
 private:
   // Warns when the parse-time value of a shift count exceeds 6 bits.
   void checkImmediate(Expression* expr);
-
-  // Distances within the switchboard space and register numbers lie below
-  // this bound; a larger number, always an error, gets an object of its own.
-  static constexpr uint32_t kSharedNumbers = 64;
-  // The shared number arguments by view and number, made when first needed.
-  ArchCommandArgumentPtr mNumberArguments[cavREGISTER + 1][kSharedNumbers];
 };

@@ -35,14 +35,14 @@ public:
   }
 
   // Every command of ".text" in section order, "complete" included.
-  std::vector<ArchCommandPtr> commands() {
-    std::vector<ArchCommandPtr> all;
+  std::vector<const ArchCommand*> commands() {
+    std::vector<const ArchCommand*> all;
     SectionPtr text = cuData.sectab->get(cuData.wordMap.get(".text"));
     for (const DataBlock& block : *text)
       for (const DataPtr& item : block)
         if (item->kind() == dkCOMMAND)
           for (const ArchCommandPtr& cmd : static_cast<const CommandData&>(*item))
-            all.push_back(cmd);
+            all.push_back(cmd.get());
     return all;
   }
 
@@ -86,7 +86,7 @@ TEST_P(J6Operands, ArgumentsViewsAndWidth) {
   const OperandCase& c = GetParam();
   J6SourceRun run(std::string("p:  abs_l @1\n    ") + c.line + "\n    complete\n");
   EXPECT_EQ(run.messages().empty(), c.clean) << run.messages();
-  std::vector<ArchCommandPtr> cmds = run.commands();
+  std::vector<const ArchCommand*> cmds = run.commands();
   ASSERT_EQ(cmds.size(), 3u);
   const ArchCommand& cmd = *cmds[1];
   EXPECT_EQ(cmd.index(), 1u);
@@ -142,11 +142,11 @@ TEST(J6Marks, BindToTheNextCommandOnly) {
                   "    abs_l @c\n"
                   "    complete\n");
   EXPECT_EQ(run.messages(), "");
-  std::vector<ArchCommandPtr> cmds = run.commands();
+  std::vector<const ArchCommand*> cmds = run.commands();
   ASSERT_EQ(cmds.size(), 7u);
   EXPECT_EQ(shape(*cmds[2]), "R1:1 R2:1");
   // The references hold the marked command itself.
-  auto ref = std::dynamic_pointer_cast<J6ArchCommandRefArgument>(*cmds[2]->begin());
+  auto* ref = dynamic_cast<const J6ArchCommandRefArgument*>(cmds[2]->begin()->get());
   ASSERT_TRUE(ref);
   EXPECT_EQ(ref->ref(), cmds[1]);
   EXPECT_EQ(cmds[3]->index(), 3u); // complete
@@ -154,8 +154,9 @@ TEST(J6Marks, BindToTheNextCommandOnly) {
   // "c" before "complete" was dropped; the second paragraph's "c" names its
   // first command.
   EXPECT_EQ(shape(*cmds[5]), "N1:0 R1:0");
-  EXPECT_EQ(std::dynamic_pointer_cast<J6ArchCommandRefArgument>(*(cmds[5]->begin() + 1))->ref(),
-            cmds[4]);
+  auto* second = dynamic_cast<const J6ArchCommandRefArgument*>((cmds[5]->begin() + 1)->get());
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->ref(), cmds[4]);
 }
 
 // A mark written again moves to the later command; references made before
@@ -167,7 +168,7 @@ TEST(J6Marks, RepeatedMarkNamesTheLaterCommand) {
                   "    add_l @a, [@a]\n"
                   "    complete\n");
   EXPECT_EQ(run.messages(), "");
-  std::vector<ArchCommandPtr> cmds = run.commands();
+  std::vector<const ArchCommand*> cmds = run.commands();
   ASSERT_EQ(cmds.size(), 5u);
   EXPECT_EQ(shape(*cmds[1]), "N1:0 R1:0");
   EXPECT_EQ(shape(*cmds[3]), "R1:2 R2:2");
@@ -179,7 +180,7 @@ TEST(J6Marks, CommandsWithErrorsAreStillNumbered) {
                   "    abs_l @1\n"
                   "    complete\n");
   EXPECT_NE(run.messages(), "");
-  std::vector<ArchCommandPtr> cmds = run.commands();
+  std::vector<const ArchCommand*> cmds = run.commands();
   ASSERT_EQ(cmds.size(), 4u);
   for (uint32_t i = 0; i < 4; ++i)
     EXPECT_EQ(cmds[i]->index(), i);
@@ -193,10 +194,10 @@ TEST(J6Immediate, SymbolDefinedLaterIsReducedAgain) {
                   "    complete\n"
                   "    .set later, 70\n");
   EXPECT_EQ(run.messages(), ""); // nothing to warn about while reading
-  std::vector<ArchCommandPtr> cmds = run.commands();
+  std::vector<const ArchCommand*> cmds = run.commands();
   ASSERT_EQ(cmds.size(), 3u);
   auto immediate = [&](size_t i) {
-    auto v = std::dynamic_pointer_cast<J6ArchCommandVArgument>(*(cmds[i]->begin() + 1));
+    auto* v = dynamic_cast<const J6ArchCommandVArgument*>((cmds[i]->begin() + 1)->get());
     EXPECT_TRUE(v);
     EXPECT_EQ(v->width(), 0u);
     return v->expr();
