@@ -32,8 +32,9 @@ void ArgumentList::pushBackSpilled(ArchCommandArgumentPtr&& arg) {
 
 // ArchCommand
 
-ArchCommand::ArchCommand(const Location& location, WordPtr name, uint32_t width, uint32_t index)
-    : mLocation(location), mName(name), mWidth(width), mIndex(index) {
+ArchCommand::ArchCommand(const Location& location, WordPtr name, uint32_t width, uint32_t index,
+                         const Command* command)
+    : mLocation(location), mName(name), mCommand(command), mWidth(width), mIndex(index) {
   assert(name && "null pointer command name");
 }
 

@@ -15,6 +15,8 @@
 #include <ostream>
 #include <vector>
 
+class Command;
+
 // The arguments of a command, in source order. A J6 command takes at most
 // two: they are kept inline, which saves a list allocation per command; a
 // command with more keeps them all in a list instead, so that they stay one
@@ -58,7 +60,9 @@ public:
   using const_iterator = ArgumentList::const_iterator;
 
   // width is the base width: the target's command width, 0 for "complete".
-  ArchCommand(const Location& location, WordPtr name, uint32_t width, uint32_t index);
+  // command, when given, is the mnemonic's entry in the command table.
+  ArchCommand(const Location& location, WordPtr name, uint32_t width, uint32_t index,
+              const Command* command = nullptr);
   ArchCommand(const ArchCommand&) = delete;
   ArchCommand& operator=(const ArchCommand&) = delete;
 
@@ -69,6 +73,10 @@ public:
 
   const Location& location() const { return mLocation; }
   WordPtr name() const { return mName; }
+  // The mnemonic's table entry, which the parser gives every command so that
+  // the check and the encoder need not look the name up again; null for a
+  // command made without one, whose entry is found by name.
+  const Command* command() const { return mCommand; }
   // Position in the paragraph from 0; "complete" gets the command count.
   uint32_t index() const { return mIndex; }
   // Appends and adds the argument's width, which must be final by now.
@@ -87,6 +95,7 @@ public:
 private:
   const Location mLocation;
   const WordPtr mName;
+  const Command* const mCommand;
   uint32_t mWidth;
   const uint32_t mIndex;
   ArgumentList mArgs;

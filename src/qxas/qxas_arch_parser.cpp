@@ -73,7 +73,7 @@ void ArchParser::parseCommand(const Command* command, const Location& location) 
   const uint32_t index = static_cast<uint32_t>(paragraphCommandCount);
   if (command->tag() == Instruction::CMD_COMPLETE) {
     if (paragraphCommandCount > 0) {
-      mCurSection->addCommand(std::make_unique<ArchCommand>(location, command->name(), 0, index));
+      mCurSection->addCommand(std::make_unique<ArchCommand>(location, command->name(), 0, index, command));
       if (!paragraphCommandNumberByLabel.empty())
         paragraphCommandNumberByLabel.clear();
       paragraphCommandCount = -1;
@@ -84,7 +84,7 @@ void ArchParser::parseCommand(const Command* command, const Location& location) 
     isNewLine();
   } else {
     auto owned = std::make_unique<ArchCommand>(location, command->name(),
-                                               mCuData->arch->commandWidth(), index);
+                                               mCuData->arch->commandWidth(), index, command);
     ArchCommand& cmd = *owned;
     switch (command->tag()) {
     case Instruction::CMD_ARG0:
@@ -119,17 +119,6 @@ void ArchParser::parseCommand(const Command* command, const Location& location) 
   }
   // Marks in front of "complete" name nothing.
   curParagraphCommandLabels.clear();
-}
-
-bool ArchParser::isOperandEnd() const {
-  switch (tag()) {
-  case '\n':
-  case Token::TAG_EOF:
-  case Token::TAG_EOD:
-    return true;
-  default:
-    return false;
-  }
 }
 
 const ArchCommand* ArchParser::commandByMark(WordPtr mark) const {

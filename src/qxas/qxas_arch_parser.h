@@ -59,7 +59,10 @@ protected:
   // Whether the current token ends the line (or the input). An operand
   // parser steps past the token it found wrong, except this one, which the
   // statement's own end-of-line check needs.
-  bool isOperandEnd() const;
+  bool isOperandEnd() const {
+    const int t = tag();
+    return t == '\n' || t == Token::TAG_EOF || t == Token::TAG_EOD;
+  }
 
   // The command a mark of the open paragraph names, or null.
   const ArchCommand* commandByMark(WordPtr mark) const;

@@ -21,6 +21,9 @@ int8_t switchboardView(bool isDM) { return isDM ? cavDM_SWITCHBOARD : cavDIRECT_
 
 } // namespace
 
+J6ArchParser::J6ArchParser(const Options& options, CompilationUnitData* cuData)
+    : ArchParser(options, cuData), mSharedNumbers(sharedNumbers()) {}
+
 // command1: mnemonic operand
 void J6ArchParser::parseOneArgCommand(ArchCommand& cmd) {
   // The first field of a one-operand command is always empty.
@@ -192,43 +195,18 @@ ArchCommandArgumentPtr J6ArchParser::parseSecondArgument(bool enableSB) {
   return arg;
 }
 
-namespace {
-
-// The shared number arguments by view and number, made once for the process
-// and never deleted: parsers of several runs hand them out alike, and the
-// commands that hold them may live longer than their parser.
-class SharedNumbers {
-public:
-  // Distances within the switchboard space and register numbers lie below
-  // this bound; a larger number, always an error, gets an object of its own.
-  static constexpr uint32_t kCount = 64;
-
-  SharedNumbers() {
+const J6ArchParser::SharedNumberTable& J6ArchParser::sharedNumbers() {
+  static const SharedNumberTable* table = [] {
+    auto* made = new SharedNumberTable;
     for (int8_t view = cavINVALID; view <= cavREGISTER; ++view)
-      for (uint32_t number = 0; number < kCount; ++number) {
+      for (uint32_t number = 0; number < kSharedNumbers; ++number) {
         auto* arg = new J6ArchCommandNumberArgument(number, view);
         arg->setShared();
-        mArgs[view][number] = arg;
+        made->args[view][number] = arg;
       }
-  }
-  ArchCommandArgument* get(uint32_t number, int8_t view) const { return mArgs[view][number]; }
-
-  static const SharedNumbers& instance() {
-    static const SharedNumbers* numbers = new SharedNumbers;
-    return *numbers;
-  }
-
-private:
-  ArchCommandArgument* mArgs[cavREGISTER + 1][kCount];
-};
-
-} // namespace
-
-ArchCommandArgumentPtr J6ArchParser::numberArgument(uint32_t number, int8_t view) {
-  assert(view >= cavINVALID && view <= cavREGISTER && "no number view");
-  if (number >= SharedNumbers::kCount)
-    return MakeArgument<J6ArchCommandNumberArgument>(number, view);
-  return ArchCommandArgumentPtr(SharedNumbers::instance().get(number, view));
+    return made;
+  }();
+  return *table;
 }
 
 ArchCommandArgumentPtr J6ArchParser::createCommandVArgument(uint32_t number, ExpressionPtr expr,

@@ -242,10 +242,13 @@ void J6Architecture::fillTextBlocks(Section* sec, BlockRange blocks, SectionImag
         const ArchCommand& cmd = **it;
         if (cmd.name() == complete)
           continue; // consumed by the command before it, or an empty paragraph's
-        const Instruction* instruction = getInstruction(cmd.name());
-        QX_ASSERT(instruction && instruction->kind() == Instruction::ikCOMMAND,
-                  "unknown j6 command");
-        const Command* command = static_cast<const Command*>(instruction);
+        const Command* command = cmd.command();
+        if (!command) {
+          const Instruction* instruction = getInstruction(cmd.name());
+          QX_ASSERT(instruction && instruction->kind() == Instruction::ikCOMMAND,
+                    "unknown j6 command");
+          command = static_cast<const Command*>(instruction);
+        }
         const bool immediateForm = command->tag() == Instruction::CMD_ARG_AND_IMM;
 
         using FieldKind = J6CommandWord::FieldKind;
