@@ -73,7 +73,8 @@ void ArchParser::parseCommand(const Command* command, const Location& location) 
   const uint32_t index = static_cast<uint32_t>(paragraphCommandCount);
   if (command->tag() == Instruction::CMD_COMPLETE) {
     if (paragraphCommandCount > 0) {
-      mCurSection->addCommand(std::make_unique<ArchCommand>(location, command->name(), 0, index, command));
+      mCurSection->addCommand(
+          std::make_unique<ArchCommand>(location, command->name(), 0, index, command));
       if (!paragraphCommandNumberByLabel.empty())
         paragraphCommandNumberByLabel.clear();
       paragraphCommandCount = -1;

@@ -52,10 +52,9 @@ void J6ArchParser::parseArgAndImmCommand(ArchCommand& cmd) {
   ArchCommandArgumentPtr imm = createCommandVArgument(0, parseExpression(), cavDIRECT_EXP);
   // The immediate is part of the command word: no value word follows.
   imm->setWidth(0);
-  Expression* value =
-      imm->kind() == ArchCommandArgument::akVALUE
-          ? static_cast<J6ArchCommandVArgument&>(*imm).expr()
-          : nullptr;
+  Expression* value = imm->kind() == ArchCommandArgument::akVALUE
+                          ? static_cast<J6ArchCommandVArgument&>(*imm).expr()
+                          : nullptr;
   cmd.addArgument(std::move(imm));
   isNewLine();
   if (value)
