@@ -5,6 +5,7 @@
 #include "qxas_expression_calculator.h"
 #include "qxas_instruction.h"
 #include "qxas_j6_arch_command_argument.h"
+#include "qxas_j6_architecture.h"
 #include "qxas_section.h"
 
 #include <cassert>
@@ -21,8 +22,19 @@ int8_t switchboardView(bool isDM) { return isDM ? cavDM_SWITCHBOARD : cavDIRECT_
 
 } // namespace
 
+namespace {
+
+uint32_t switchboardSpaceOf(const Architecture* arch) {
+  const auto* j6 = dynamic_cast<const J6Architecture*>(arch);
+  assert(j6 && "invalid architecture");
+  return j6->getSwitchboardSpace();
+}
+
+} // namespace
+
 J6ArchParser::J6ArchParser(const Options& options, CompilationUnitData* cuData)
-    : ArchParser(options, cuData), mSharedNumbers(sharedNumbers()) {}
+    : ArchParser(options, cuData), mSharedNumbers(sharedNumbers()),
+      mSwitchboardSpace(switchboardSpaceOf(cuData->arch.get())) {}
 
 // command1: mnemonic operand
 void J6ArchParser::parseOneArgCommand(ArchCommand& cmd) {
@@ -109,6 +121,9 @@ ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
     // Marks are bound after their command, so this names an earlier command
     // of the open paragraph or nothing.
     if (const ArchCommand* marked = commandByMark(id->word())) {
+      // The semantic check's rule: a mark is not checked for a result.
+      if (paragraphCommandCount - int64_t(marked->index()) > int64_t(mSwitchboardSpace))
+        noteCommandFinding();
       arg = MakeArgument<J6ArchCommandRefArgument>(marked, view);
     } else {
       mCuData->messageList.addError(
@@ -121,6 +136,15 @@ ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
     // that looks valid.
     const uint32_t distance =
         number->value() > int64_t(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(number->value());
+    // The semantic check's rules: within the switchboard space, and a
+    // command of this paragraph that yields a result (distance 0 and
+    // distances before the paragraph's start name none to check).
+    const auto index = static_cast<uint32_t>(paragraphCommandCount);
+    // Beyond the history kept the parser cannot tell: the check looks.
+    if (distance > mSwitchboardSpace ||
+        (distance >= 1 && distance <= index &&
+         (distance > kResultHistory || !paragraphHasResult(distance))))
+      noteCommandFinding();
     arg = numberArgument(distance, view);
   } else {
     mCuData->messageList.addError(mLook->location(),

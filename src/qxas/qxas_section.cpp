@@ -292,11 +292,6 @@ void Section::setAlignment(uint32_t align, uint32_t maxByteCount, ExpressionPtr 
     mMinAlign = align;
 }
 
-DataBlock* Section::currentDataBlock() const {
-  assert(mCurrentDataBlock && "null pointer data block");
-  return mCurrentDataBlock;
-}
-
 void Section::addExpression(uint32_t width, ExpressionPtr expression) {
   currentDataBlock()->addExpression(width, std::move(expression));
 }
