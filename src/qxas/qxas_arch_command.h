@@ -80,7 +80,7 @@ public:
   // Position in the paragraph from 0; "complete" gets the command count.
   uint32_t index() const { return mIndex; }
   // Appends and adds the argument's width, which must be final by now.
-  void addArgument(ArchCommandArgumentPtr arg) {
+  void addArgument(ArchCommandArgumentPtr&& arg) {
     assert(arg && "null pointer");
     mWidth += arg->width();
     mArgs.push_back(std::move(arg));

@@ -56,7 +56,7 @@ public:
   void addFiller(uint32_t repeat, uint32_t width, ExpressionPtr fill);
   void addRaw(const uint8_t* bytes, size_t count);
   void addRaw(const std::vector<uint8_t>& bytes) { addRaw(bytes.data(), bytes.size()); }
-  void addCommand(ArchCommandPtr command);
+  void addCommand(ArchCommandPtr&& command);
   // Occupies no bytes.
   void addSourceInfo(SourceInfoPtr record);
 
@@ -173,7 +173,7 @@ public:
   void addFiller(uint32_t repeat, uint32_t width, ExpressionPtr fill);
   void addRaw(const uint8_t* bytes, size_t count);
   void addRaw(const std::vector<uint8_t>& bytes) { addRaw(bytes.data(), bytes.size()); }
-  void addCommand(ArchCommandPtr command);
+  void addCommand(ArchCommandPtr&& command);
   void addSourceInfo(SourceInfoPtr record);
 
   // Fixes every block's offset and the section size; once only.
