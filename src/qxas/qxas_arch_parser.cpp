@@ -20,7 +20,8 @@ namespace {
 } // namespace
 
 ArchParser::ArchParser(const Options& options, CompilationUnitData* cuData)
-    : Parser(options, cuData), mSectab(cuData->sectab.get()) {
+    : Parser(options, cuData), mSectab(cuData->sectab.get()),
+      mCommandWidth(cuData->arch->commandWidth()) {
   // Until a command says otherwise.
   mSectab->setCommandsChecked(true);
 }
@@ -87,8 +88,8 @@ void ArchParser::parseCommand(const Command* command, const Location& location) 
     }
     isNewLine();
   } else {
-    auto owned = std::make_unique<ArchCommand>(location, command->name(),
-                                               mCuData->arch->commandWidth(), index, command);
+    auto owned =
+        std::make_unique<ArchCommand>(location, command->name(), mCommandWidth, index, command);
     ArchCommand& cmd = *owned;
     switch (command->tag()) {
     case Instruction::CMD_ARG0:

@@ -95,6 +95,9 @@ protected:
   std::vector<WordPtr> curParagraphCommandLabels;
   // The run's section table, which the commands go to.
   Sectab* const mSectab;
+  // The target's command width, the base width of every command but
+  // "complete".
+  const uint32_t mCommandWidth;
   // Bit k: whether the command k + 1 places before the next one yields a
   // result.
   uint64_t paragraphResults = 0;
