@@ -163,6 +163,15 @@ ArchCommandArgumentPtr ArchParser::parseRegisterArgument() { notImplemented(); }
 ArchCommandArgumentPtr ArchParser::parseVField(bool) { notImplemented(); }
 ArchCommandArgumentPtr ArchParser::parseSecondArgument(bool) { notImplemented(); }
 
+void ArchParser::reportOperand(const char* before, const char* after) {
+  mCuData->messageList.addError(mLook->location(), before + lookText() + after);
+}
+
+void ArchParser::reportNoRegisterNumber(int64_t number) {
+  mCuData->messageList.addError(mLook->location(),
+                                "no such register  number '" + std::to_string(number) + "'");
+}
+
 const ArchRegister* ArchParser::parseAndGetRegisterArgument(Location* registerLocation) {
   assert(tag() == rPrefix && "no register prefix");
   move();
@@ -173,7 +182,7 @@ const ArchRegister* ArchParser::parseAndGetRegisterArgument(Location* registerLo
   if (const IdToken* id = mLook->toId(); id && tag() == Token::TAG_ID) {
     reg = mCuData->arch->getRegister(id->word());
     if (!reg)
-      mCuData->messageList.addError(mLook->location(), "no such register '" + lookText() + "'");
+      reportOperand("no such register '", "'");
   } else if (number && tag() == Token::TAG_NUMBER && !number->isReal() && !number->isLiteral() &&
              number->value() >= 0) {
     // A number beyond 32 bits names no register; it is not cut to one that
@@ -181,12 +190,9 @@ const ArchRegister* ArchParser::parseAndGetRegisterArgument(Location* registerLo
     if (number->value() <= int64_t(UINT32_MAX))
       reg = mCuData->arch->getRegister(static_cast<uint32_t>(number->value()));
     if (!reg)
-      mCuData->messageList.addError(mLook->location(), "no such register  number '" +
-                                                           std::to_string(number->value()) + "'");
+      reportNoRegisterNumber(number->value());
   } else {
-    mCuData->messageList.addError(mLook->location(),
-                                  std::string("expected integer absolute number after '") +
-                                      char(rPrefix) + "', got '" + lookText() + "'");
+    reportOperand("expected integer absolute number after '#', got '", "'");
   }
   // The end of the line belongs to the statement: stepping past it would
   // read the next line's first token as part of this one.

@@ -62,6 +62,13 @@ protected:
   // line and returns true.
   bool isNotSwitchBoard();
 
+  // Reports the current token, between the two texts, as an error. Out of
+  // line and cold: the operand parsers run for every operand and almost
+  // never report.
+  [[gnu::cold, gnu::noinline]] void reportOperand(const char* before, const char* after);
+  // "no such register  number 'n'" at the current token.
+  [[gnu::cold, gnu::noinline]] void reportNoRegisterNumber(int64_t number);
+
   // Whether the current token ends the line (or the input). An operand
   // parser steps past the token it found wrong, except this one, which the
   // statement's own end-of-line check needs.

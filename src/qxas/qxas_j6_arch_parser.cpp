@@ -126,8 +126,7 @@ ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
         noteCommandFinding();
       arg = MakeArgument<J6ArchCommandRefArgument>(marked, view);
     } else {
-      mCuData->messageList.addError(
-          mLook->location(), "undefined paragraph command number label '" + lookText() + "'");
+      reportOperand("undefined paragraph command number label '", "'");
       arg = numberArgument(0, view);
     }
   } else if (number && tag() == Token::TAG_NUMBER && !number->isReal() && !number->isLiteral() &&
@@ -147,9 +146,7 @@ ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
       noteCommandFinding();
     arg = numberArgument(distance, view);
   } else {
-    mCuData->messageList.addError(mLook->location(),
-                                  std::string("expected integer absolute number after '") +
-                                      char(sPrefix) + "', got '" + lookText() + "'");
+    reportOperand("expected integer absolute number after '@', got '", "'");
     arg = numberArgument(0, view);
   }
   // The end of the line belongs to the statement: stepping past it would
