@@ -38,15 +38,9 @@ TEST_F(ItemPrint, ValuesOfEveryRangeComeBackWhole) {
     int64_t value;
     ConstantView view;
   } cases[] = {
-      {0, cvDECIMAL},
-      {-1, cvDECIMAL},
-      {limit - 1, cvHEXADECIMAL},
-      {-limit, cvOCTAL},
-      {limit, cvBINARY},
-      {-limit - 1, cvDECIMAL},
-      {INT64_MAX, cvHEXADECIMAL},
-      {INT64_MIN, cvDECIMAL},
-      {65, cvLITERAL},
+      {0, cvDECIMAL},           {-1, cvDECIMAL},          {limit - 1, cvHEXADECIMAL},
+      {-limit, cvOCTAL},        {limit, cvBINARY},        {-limit - 1, cvDECIMAL},
+      {INT64_MAX, cvHEXADECIMAL}, {INT64_MIN, cvDECIMAL}, {65, cvLITERAL},
       {-0x7654321012345678, cvOCTAL},
   };
   ExpressionData item(8);
