@@ -9,42 +9,33 @@
 
 ArgumentList::~ArgumentList() {
   if (mSpilled)
-    std::destroy_at(&mMore);
+    delete mMore;
   else
     std::destroy(std::begin(mInline), std::end(mInline));
 }
 
-void ArgumentList::push_back(ArchCommandArgumentPtr arg) {
+void ArgumentList::pushBackSpilled(ArchCommandArgumentPtr&& arg) {
   if (mSpilled) {
-    mMore.push_back(std::move(arg));
-    return;
-  }
-  if (mCount < kInline) {
-    mInline[mCount++] = std::move(arg);
+    mMore->push_back(std::move(arg));
     return;
   }
   // Past the inline slots: move them all to the list.
-  std::vector<ArchCommandArgumentPtr> all;
-  all.reserve(kInline + 1);
+  auto* all = new std::vector<ArchCommandArgumentPtr>();
+  all->reserve(kInline + 1);
   for (ArchCommandArgumentPtr& inlineArg : mInline)
-    all.push_back(std::move(inlineArg));
-  all.push_back(std::move(arg));
+    all->push_back(std::move(inlineArg));
+  all->push_back(std::move(arg));
   std::destroy(std::begin(mInline), std::end(mInline));
-  new (&mMore) std::vector<ArchCommandArgumentPtr>(std::move(all));
+  mMore = all;
   mSpilled = true;
 }
 
 // ArchCommand
 
-ArchCommand::ArchCommand(const Location& location, WordPtr name, uint32_t width, uint32_t index)
-    : mLocation(location), mName(name), mWidth(width), mIndex(index) {
+ArchCommand::ArchCommand(const Location& location, WordPtr name, uint32_t width, uint32_t index,
+                         const Command* command)
+    : mLocation(location), mName(name), mCommand(command), mWidth(width), mIndex(index) {
   assert(name && "null pointer command name");
-}
-
-void ArchCommand::addArgument(ArchCommandArgumentPtr arg) {
-  assert(arg && "null pointer");
-  mWidth += arg->width();
-  mArgs.push_back(std::move(arg));
 }
 
 std::ostream& ArchCommand::print(std::ostream& out) const {

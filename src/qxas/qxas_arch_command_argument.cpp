@@ -12,8 +12,8 @@ std::ostream& ArchCommandNumberArgument::print(std::ostream& out) const {
   return out << std::dec << "<NUM:" << mNumber << "; VIEW:" << static_cast<int>(view()) << '>';
 }
 
-ArchCommandRefArgument::ArchCommandRefArgument(std::shared_ptr<ArchCommand> ref, int8_t view)
-    : ArchCommandArgument(akREF, view, 0), mRef(std::move(ref)) {
+ArchCommandRefArgument::ArchCommandRefArgument(const ArchCommand* ref, int8_t view)
+    : ArchCommandArgument(akREF, view, 0), mRef(ref) {
   assert(mRef && "null pointer command reference");
 }
 
@@ -22,8 +22,8 @@ std::ostream& ArchCommandRefArgument::print(std::ostream& out) const {
              << '>';
 }
 
-ArchCommandVArgument::ArchCommandVArgument(ExpressionPtr expr, int8_t view)
-    : ArchCommandArgument(akVALUE, view, 4), mExpr(std::move(expr)) {
+ArchCommandVArgument::ArchCommandVArgument(ExpressionPtr expr, int8_t view, uint32_t number)
+    : ArchCommandArgument(akVALUE, view, 4, number), mExpr(std::move(expr)) {
   assert(mExpr && "null pointer expression");
 }
 

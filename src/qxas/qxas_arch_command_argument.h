@@ -1,9 +1,12 @@
 // The target-independent kinds of command arguments. A target derives its own
 // argument classes from these; a plain ArchCommandArgument stands for an
 // argument that could not be parsed, so that its command keeps its shape.
-// Arguments are held by shared ownership in their command's list.
+// An argument belongs to the one command whose list holds it, or, marked
+// shared, to the whole run: a shared argument outlives every command and its
+// handles never delete it, so many commands may hold the same one.
 #pragma once
 
+#include "qx_pool.h"
 #include "qxas_expression.h"
 
 #include <cassert>
@@ -15,6 +18,8 @@ class ArchCommand;
 
 class ArchCommandArgument {
 public:
+  QX_POOL_ALLOCATED
+
   // Which of the kinds below an argument is, so that the checks and the
   // encoder tell them apart without a dynamic_cast per operand. A target's
   // classes keep the kind of the base they derive from.
@@ -26,9 +31,12 @@ public:
   ArchCommandArgument& operator=(const ArchCommandArgument&) = delete;
 
   // Bytes the argument adds to its command: 0, or 4 for a value word.
-  virtual uint32_t width() const { return mWidth; }
+  uint32_t width() const { return mWidth; }
   // Only before the argument is added: the command takes the width then.
-  virtual void setWidth(uint32_t width) { mWidth = width; }
+  void setWidth(uint32_t width) {
+    assert(width <= UINT8_MAX && "argument width");
+    mWidth = static_cast<uint8_t>(width);
+  }
   // "<INVALID_ARGUMENT>"
   virtual std::ostream& print(std::ostream& out) const;
 
@@ -37,49 +45,74 @@ public:
   // invalid.
   int8_t view() const { return mView; }
 
+  // Whether the argument lives as long as the run and may be held by many
+  // commands (see ArchCommandArgumentPtr).
+  bool isShared() const { return mShared; }
+  // Only for an argument that nothing ever deletes: from then on its handles
+  // leave it alone.
+  void setShared() { mShared = true; }
+
 protected:
-  ArchCommandArgument(Kind kind, int8_t view, uint32_t width)
-      : mKind(kind), mView(view), mWidth(width) {}
+  ArchCommandArgument(Kind kind, int8_t view, uint32_t width, uint32_t number = 0)
+      : mNumber(number), mKind(kind), mView(view), mWidth(static_cast<uint8_t>(width)) {}
+
+  // The number of the derived kinds that have one, kept here where it fills
+  // the space after the small fields instead of adding a word.
+  uint32_t mNumber;
 
 private:
   Kind mKind;
   int8_t mView;
-  uint32_t mWidth;
+  uint8_t mWidth;
+  bool mShared = false;
 };
 
-using ArchCommandArgumentPtr = std::shared_ptr<ArchCommandArgument>;
+// Deletes an argument unless it is shared.
+struct ArchCommandArgumentDeleter {
+  void operator()(ArchCommandArgument* arg) const noexcept {
+    if (arg && !arg->isShared())
+      delete arg;
+  }
+};
+
+// The handle a command keeps its argument by: sole ownership of an argument
+// of its own, none of a shared one. One word, and no count to keep.
+using ArchCommandArgumentPtr = std::unique_ptr<ArchCommandArgument, ArchCommandArgumentDeleter>;
+
+// A new argument of class T, owned by the handle.
+template <class T, class... Args> ArchCommandArgumentPtr MakeArgument(Args&&... args) {
+  return ArchCommandArgumentPtr(new T(std::forward<Args>(args)...));
+}
 
 // A number held in the command word itself: a switchboard distance or a
 // register number.
 class ArchCommandNumberArgument : public ArchCommandArgument {
 public:
   ArchCommandNumberArgument(uint32_t number, int8_t view)
-      : ArchCommandArgument(akNUMBER, view, 0), mNumber(number) {}
+      : ArchCommandArgument(akNUMBER, view, 0, number) {}
   uint32_t number() const { return mNumber; }
   // "<NUM:5; VIEW:0>"
   std::ostream& print(std::ostream& out) const override;
-
-private:
-  uint32_t mNumber;
 };
 
-// A reference by mark to an earlier command of the same paragraph.
+// A reference by mark to an earlier command of the same paragraph. The
+// section that holds both commands keeps the referenced one alive.
 class ArchCommandRefArgument : public ArchCommandArgument {
 public:
-  ArchCommandRefArgument(std::shared_ptr<ArchCommand> ref, int8_t view);
-  const std::shared_ptr<ArchCommand>& ref() const { return mRef; }
+  ArchCommandRefArgument(const ArchCommand* ref, int8_t view);
+  const ArchCommand* ref() const { return mRef; }
   // "<REF:" the referenced command's index "; VIEW:" view ">"
   std::ostream& print(std::ostream& out) const override;
 
 private:
-  std::shared_ptr<ArchCommand> mRef; // never null
+  const ArchCommand* mRef; // never null
 };
 
 // A value given by an expression; it takes a 4-byte word after the command
 // word unless the target sets its width to 0 before adding it.
 class ArchCommandVArgument : public ArchCommandArgument {
 public:
-  ArchCommandVArgument(ExpressionPtr expr, int8_t view);
+  ArchCommandVArgument(ExpressionPtr expr, int8_t view, uint32_t number = 0);
   Expression* expr() const { return mExpr.get(); }
   // "<EXP:" expression "; VIEW:" view ">"
   std::ostream& print(std::ostream& out) const override;

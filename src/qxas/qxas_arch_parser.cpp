@@ -20,7 +20,11 @@ namespace {
 } // namespace
 
 ArchParser::ArchParser(const Options& options, CompilationUnitData* cuData)
-    : Parser(options, cuData) {}
+    : Parser(options, cuData), mSectab(cuData->sectab.get()),
+      mCommandWidth(cuData->arch->commandWidth()) {
+  // Until a command says otherwise.
+  mSectab->setCommandsChecked(true);
+}
 
 ArchParser::~ArchParser() = default;
 
@@ -38,6 +42,7 @@ void ArchParser::evalLabel(const TokenPtr& idToken) {
     return;
   if (paragraphCommandCount < 0) {
     paragraphCommandCount = 0;
+    paragraphResults = 0;
   } else if (paragraphCommandCount > 0) {
     mCuData->messageList.addWarning(idToken->location(),
                                     "ignore label '" + idToken->asString() +
@@ -73,7 +78,7 @@ void ArchParser::parseCommand(const Command* command, const Location& location) 
   const uint32_t index = static_cast<uint32_t>(paragraphCommandCount);
   if (command->tag() == Instruction::CMD_COMPLETE) {
     if (paragraphCommandCount > 0) {
-      mCurSection->addCommand(MakePooledShared<ArchCommand>(location, command->name(), 0, index));
+      appendCommand(std::make_unique<ArchCommand>(location, command->name(), 0, index, command));
       if (!paragraphCommandNumberByLabel.empty())
         paragraphCommandNumberByLabel.clear();
       paragraphCommandCount = -1;
@@ -83,8 +88,9 @@ void ArchParser::parseCommand(const Command* command, const Location& location) 
     }
     isNewLine();
   } else {
-    auto cmd = MakePooledShared<ArchCommand>(location, command->name(),
-                                             mCuData->arch->commandWidth(), index);
+    auto owned =
+        std::make_unique<ArchCommand>(location, command->name(), mCommandWidth, index, command);
+    ArchCommand& cmd = *owned;
     switch (command->tag()) {
     case Instruction::CMD_ARG0:
       parseNullArgCommand(cmd);
@@ -111,41 +117,60 @@ void ArchParser::parseCommand(const Command* command, const Location& location) 
     }
     // Appended and numbered even after argument errors, so that the numbers
     // of the following commands stay those the programmer counted.
-    mCurSection->addCommand(cmd);
+    appendCommand(std::move(owned));
+    paragraphResults = paragraphResults << 1 | uint64_t(command->attributes().result());
     ++paragraphCommandCount;
     for (WordPtr mark : curParagraphCommandLabels)
-      paragraphCommandNumberByLabel[mark] = cmd;
+      paragraphCommandNumberByLabel[mark] = &cmd;
   }
   // Marks in front of "complete" name nothing.
   curParagraphCommandLabels.clear();
 }
 
-bool ArchParser::isOperandEnd() const {
-  switch (tag()) {
-  case '\n':
-  case Token::TAG_EOF:
-  case Token::TAG_EOD:
-    return true;
-  default:
-    return false;
+void ArchParser::appendCommand(ArchCommandPtr&& cmd) {
+  // The rules of the data check and of the split paragraph: a command of a
+  // paragraph other than its first must land in the item that holds its
+  // predecessor, directly after it. The predecessor is the last command
+  // appended, as one paragraph is open at a time; items only grow at the
+  // end of a block, and only commands join an item of commands. A block
+  // other than the last command's may be another section's, which must be
+  // a text section.
+  DataBlock* block = mCurSection->currentDataBlock();
+  if (mSectab->commandsChecked()) {
+    const bool newBlock = block != lastAppendBlock;
+    if ((cmd->index() > 0 && (newBlock || block->itemCount() != lastAppendItems)) ||
+        (newBlock && !mCurSection->isText()))
+      noteCommandFinding();
   }
+  mCurSection->addCommand(std::move(cmd));
+  lastAppendBlock = block;
+  lastAppendItems = block->itemCount();
 }
 
-ArchCommandPtr ArchParser::commandByMark(WordPtr mark) const {
+const ArchCommand* ArchParser::commandByMark(WordPtr mark) const {
   auto it = paragraphCommandNumberByLabel.find(mark);
   return it == paragraphCommandNumberByLabel.end() ? nullptr : it->second;
 }
 
-void ArchParser::parseNullArgCommand(const ArchCommandPtr&) { isNewLine(); }
-void ArchParser::parseOneArgCommand(const ArchCommandPtr&) { notImplemented(); }
-void ArchParser::parseTwoArgCommand(const ArchCommandPtr&) { notImplemented(); }
-void ArchParser::parseArgAndImmCommand(const ArchCommandPtr&) { notImplemented(); }
-void ArchParser::parseSetModRGCommand(const ArchCommandPtr&) { notImplemented(); }
-void ArchParser::parseGetRGCommand(const ArchCommandPtr&) { notImplemented(); }
+void ArchParser::parseNullArgCommand(ArchCommand&) { isNewLine(); }
+void ArchParser::parseOneArgCommand(ArchCommand&) { notImplemented(); }
+void ArchParser::parseTwoArgCommand(ArchCommand&) { notImplemented(); }
+void ArchParser::parseArgAndImmCommand(ArchCommand&) { notImplemented(); }
+void ArchParser::parseSetModRGCommand(ArchCommand&) { notImplemented(); }
+void ArchParser::parseGetRGCommand(ArchCommand&) { notImplemented(); }
 ArchCommandArgumentPtr ArchParser::parseSwitchBoardArgument(bool) { notImplemented(); }
 ArchCommandArgumentPtr ArchParser::parseRegisterArgument() { notImplemented(); }
 ArchCommandArgumentPtr ArchParser::parseVField(bool) { notImplemented(); }
 ArchCommandArgumentPtr ArchParser::parseSecondArgument(bool) { notImplemented(); }
+
+void ArchParser::reportOperand(const char* before, const char* after) {
+  mCuData->messageList.addError(mLook->location(), before + lookText() + after);
+}
+
+void ArchParser::reportNoRegisterNumber(int64_t number) {
+  mCuData->messageList.addError(mLook->location(),
+                                "no such register  number '" + std::to_string(number) + "'");
+}
 
 const ArchRegister* ArchParser::parseAndGetRegisterArgument(Location* registerLocation) {
   assert(tag() == rPrefix && "no register prefix");
@@ -157,7 +182,7 @@ const ArchRegister* ArchParser::parseAndGetRegisterArgument(Location* registerLo
   if (const IdToken* id = mLook->toId(); id && tag() == Token::TAG_ID) {
     reg = mCuData->arch->getRegister(id->word());
     if (!reg)
-      mCuData->messageList.addError(mLook->location(), "no such register '" + lookText() + "'");
+      reportOperand("no such register '", "'");
   } else if (number && tag() == Token::TAG_NUMBER && !number->isReal() && !number->isLiteral() &&
              number->value() >= 0) {
     // A number beyond 32 bits names no register; it is not cut to one that
@@ -165,12 +190,9 @@ const ArchRegister* ArchParser::parseAndGetRegisterArgument(Location* registerLo
     if (number->value() <= int64_t(UINT32_MAX))
       reg = mCuData->arch->getRegister(static_cast<uint32_t>(number->value()));
     if (!reg)
-      mCuData->messageList.addError(mLook->location(), "no such register  number '" +
-                                                           std::to_string(number->value()) + "'");
+      reportNoRegisterNumber(number->value());
   } else {
-    mCuData->messageList.addError(mLook->location(),
-                                  std::string("expected integer absolute number after '") +
-                                      char(rPrefix) + "', got '" + lookText() + "'");
+    reportOperand("expected integer absolute number after '#', got '", "'");
   }
   // The end of the line belongs to the statement: stepping past it would
   // read the next line's first token as part of this one.

@@ -1,5 +1,6 @@
 #include "qxas_arch_semantic.h"
 
+#include "qxas_arch_command.h"
 #include "qxas_architecture.h"
 #include "qxas_data.h"
 #include "qxas_message_list.h"

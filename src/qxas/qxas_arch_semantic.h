@@ -4,6 +4,8 @@
 #pragma once
 
 #include "qx_word_map.h"
+#include "qxas_arch_command.h"
+#include "qxas_instruction.h"
 #include "qxas_semantic.h"
 
 class ArchSemantic : public Semantic {
@@ -18,4 +20,10 @@ public:
   // The result flag of the mnemonic's table entry; false for an entry that is
   // no command. The name must be in the instruction table.
   bool hasCommandResult(WordPtr name) const;
+  // The same for a command, from the table entry it carries when it has one.
+  bool hasCommandResult(const ArchCommand& cmd) const {
+    if (const Command* command = cmd.command())
+      return command->attributes().result();
+    return hasCommandResult(cmd.name());
+  }
 };

@@ -31,11 +31,12 @@ public:
   std::ostream& print(std::ostream& out) const override;
 };
 
-// A switchboard reference by mark (views 1 and 2): holds the marked command.
+// A switchboard reference by mark (views 1 and 2): points at the marked
+// command.
 class J6ArchCommandRefArgument final : public ArchCommandRefArgument {
 public:
-  J6ArchCommandRefArgument(std::shared_ptr<ArchCommand> ref, int8_t view)
-      : ArchCommandRefArgument(std::move(ref), view) {}
+  J6ArchCommandRefArgument(const ArchCommand* ref, int8_t view)
+      : ArchCommandRefArgument(ref, view) {}
   // "$3", "[ $3 ]" with the marked command's paragraph index, not the mark's
   // name; other views in the base form.
   std::ostream& print(std::ostream& out) const override;
@@ -47,12 +48,9 @@ class J6ArchCommandVArgument final : public ArchCommandVArgument {
 public:
   // number is the base register for views 6 and 7, 0 for views 4 and 5.
   J6ArchCommandVArgument(uint32_t number, ExpressionPtr expr, int8_t view)
-      : ArchCommandVArgument(std::move(expr), view), mNumber(number) {}
+      : ArchCommandVArgument(std::move(expr), view, number) {}
   uint32_t number() const { return mNumber; }
   // "expr", "[ expr ]", "#4, expr", "[ #4, expr ]"; other views in the base
   // form.
   std::ostream& print(std::ostream& out) const override;
-
-private:
-  uint32_t mNumber;
 };

@@ -5,6 +5,7 @@
 #include "qxas_expression_calculator.h"
 #include "qxas_instruction.h"
 #include "qxas_j6_arch_command_argument.h"
+#include "qxas_j6_architecture.h"
 #include "qxas_section.h"
 
 #include <cassert>
@@ -21,38 +22,55 @@ int8_t switchboardView(bool isDM) { return isDM ? cavDM_SWITCHBOARD : cavDIRECT_
 
 } // namespace
 
+namespace {
+
+uint32_t switchboardSpaceOf(const Architecture* arch) {
+  const auto* j6 = dynamic_cast<const J6Architecture*>(arch);
+  assert(j6 && "invalid architecture");
+  return j6->getSwitchboardSpace();
+}
+
+} // namespace
+
+J6ArchParser::J6ArchParser(const Options& options, CompilationUnitData* cuData)
+    : ArchParser(options, cuData), mSharedNumbers(sharedNumbers()),
+      mSwitchboardSpace(switchboardSpaceOf(cuData->arch.get())) {}
+
 // command1: mnemonic operand
-void J6ArchParser::parseOneArgCommand(const ArchCommandPtr& cmd) {
+void J6ArchParser::parseOneArgCommand(ArchCommand& cmd) {
   // The first field of a one-operand command is always empty.
-  cmd->addArgument(numberArgument(0, cavDIRECT_SWITCHBOARD));
-  cmd->addArgument(parseSecondArgument(true));
+  cmd.addArgument(numberArgument(0, cavDIRECT_SWITCHBOARD));
+  cmd.addArgument(parseSecondArgument(true));
   isNewLine();
 }
 
 // command2: mnemonic switchboard "," operand
 //         | mnemonic value "," value
-void J6ArchParser::parseTwoArgCommand(const ArchCommandPtr& cmd) {
+void J6ArchParser::parseTwoArgCommand(ArchCommand& cmd) {
   const bool bySwitchboard = tag() == sPrefix;
-  cmd->addArgument(bySwitchboard ? parseSwitchBoardArgument(false) : parseSecondArgument(false));
+  cmd.addArgument(bySwitchboard ? parseSwitchBoardArgument(false) : parseSecondArgument(false));
   // Without a leading switchboard reference both operands are values.
   checkAndMovenPast(',', bySwitchboard ? "comma and second argument" : "comma and V2 field");
-  cmd->addArgument(parseSecondArgument(bySwitchboard));
+  cmd.addArgument(parseSecondArgument(bySwitchboard));
   isNewLine();
 }
 
 // commandImm: mnemonic switchboard "," expression
-void J6ArchParser::parseArgAndImmCommand(const ArchCommandPtr& cmd) {
+void J6ArchParser::parseArgAndImmCommand(ArchCommand& cmd) {
   if (isNotSwitchBoard())
     return;
-  cmd->addArgument(parseSwitchBoardArgument(false));
+  cmd.addArgument(parseSwitchBoardArgument(false));
   checkAndMovenPast(',', "comma and second argument");
   ArchCommandArgumentPtr imm = createCommandVArgument(0, parseExpression(), cavDIRECT_EXP);
   // The immediate is part of the command word: no value word follows.
   imm->setWidth(0);
-  cmd->addArgument(imm);
+  Expression* value = imm->kind() == ArchCommandArgument::akVALUE
+                          ? static_cast<J6ArchCommandVArgument&>(*imm).expr()
+                          : nullptr;
+  cmd.addArgument(std::move(imm));
   isNewLine();
-  if (imm->kind() == ArchCommandArgument::akVALUE)
-    checkImmediate(static_cast<J6ArchCommandVArgument&>(*imm).expr());
+  if (value)
+    checkImmediate(value);
 }
 
 void J6ArchParser::checkImmediate(Expression* expr) {
@@ -76,19 +94,19 @@ void J6ArchParser::checkImmediate(Expression* expr) {
 }
 
 // commandSetRg: mnemonic register "," operand
-void J6ArchParser::parseSetModRGCommand(const ArchCommandPtr& cmd) {
+void J6ArchParser::parseSetModRGCommand(ArchCommand& cmd) {
   if (tag() == rPrefix) {
-    cmd->addArgument(parseRegisterArgument());
+    cmd.addArgument(parseRegisterArgument());
     checkAndMovenPast(',', "comma");
-    cmd->addArgument(parseSecondArgument(true));
+    cmd.addArgument(parseSecondArgument(true));
   }
   isNewLine();
 }
 
 // commandGetRg: mnemonic register
-void J6ArchParser::parseGetRGCommand(const ArchCommandPtr& cmd) {
+void J6ArchParser::parseGetRGCommand(ArchCommand& cmd) {
   if (tag() == rPrefix)
-    cmd->addArgument(parseRegisterArgument());
+    cmd.addArgument(parseRegisterArgument());
   isNewLine();
 }
 
@@ -102,11 +120,13 @@ ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
   if (const IdToken* id = mLook->toId(); id && tag() == Token::TAG_ID) {
     // Marks are bound after their command, so this names an earlier command
     // of the open paragraph or nothing.
-    if (ArchCommandPtr marked = commandByMark(id->word())) {
-      arg = MakePooledShared<J6ArchCommandRefArgument>(std::move(marked), view);
+    if (const ArchCommand* marked = commandByMark(id->word())) {
+      // The semantic check's rule: a mark is not checked for a result.
+      if (paragraphCommandCount - int64_t(marked->index()) > int64_t(mSwitchboardSpace))
+        noteCommandFinding();
+      arg = MakeArgument<J6ArchCommandRefArgument>(marked, view);
     } else {
-      mCuData->messageList.addError(
-          mLook->location(), "undefined paragraph command number label '" + lookText() + "'");
+      reportOperand("undefined paragraph command number label '", "'");
       arg = numberArgument(0, view);
     }
   } else if (number && tag() == Token::TAG_NUMBER && !number->isReal() && !number->isLiteral() &&
@@ -115,11 +135,18 @@ ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
     // that looks valid.
     const uint32_t distance =
         number->value() > int64_t(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(number->value());
+    // The semantic check's rules: within the switchboard space, and a
+    // command of this paragraph that yields a result (distance 0 and
+    // distances before the paragraph's start name none to check).
+    const auto index = static_cast<uint32_t>(paragraphCommandCount);
+    // Beyond the history kept the parser cannot tell: the check looks.
+    if (distance > mSwitchboardSpace ||
+        (distance >= 1 && distance <= index &&
+         (distance > kResultHistory || !paragraphHasResult(distance))))
+      noteCommandFinding();
     arg = numberArgument(distance, view);
   } else {
-    mCuData->messageList.addError(mLook->location(),
-                                  std::string("expected integer absolute number after '") +
-                                      char(sPrefix) + "', got '" + lookText() + "'");
+    reportOperand("expected integer absolute number after '@', got '", "'");
     arg = numberArgument(0, view);
   }
   // The end of the line belongs to the statement: stepping past it would
@@ -188,19 +215,23 @@ ArchCommandArgumentPtr J6ArchParser::parseSecondArgument(bool enableSB) {
   return arg;
 }
 
-ArchCommandArgumentPtr J6ArchParser::numberArgument(uint32_t number, int8_t view) {
-  assert(view >= cavINVALID && view <= cavREGISTER && "no number view");
-  if (number >= kSharedNumbers)
-    return MakePooledShared<J6ArchCommandNumberArgument>(number, view);
-  ArchCommandArgumentPtr& shared = mNumberArguments[view][number];
-  if (!shared)
-    shared = MakePooledShared<J6ArchCommandNumberArgument>(number, view);
-  return shared;
+const J6ArchParser::SharedNumberTable& J6ArchParser::sharedNumbers() {
+  static const SharedNumberTable* table = [] {
+    auto* made = new SharedNumberTable;
+    for (int8_t view = cavINVALID; view <= cavREGISTER; ++view)
+      for (uint32_t number = 0; number < kSharedNumbers; ++number) {
+        auto* arg = new J6ArchCommandNumberArgument(number, view);
+        arg->setShared();
+        made->args[view][number] = arg;
+      }
+    return made;
+  }();
+  return *table;
 }
 
 ArchCommandArgumentPtr J6ArchParser::createCommandVArgument(uint32_t number, ExpressionPtr expr,
                                                             int8_t view) {
   if (!expr)
-    return MakePooledShared<ArchCommandArgument>(cavINVALID);
-  return MakePooledShared<J6ArchCommandVArgument>(number, std::move(expr), view);
+    return MakeArgument<ArchCommandArgument>(cavINVALID);
+  return MakeArgument<J6ArchCommandVArgument>(number, std::move(expr), view);
 }

@@ -8,18 +8,19 @@
 #include "qxas_arch_parser.h"
 #include "qxas_j6_arch_command_argument.h"
 
+#include <cassert>
 #include <cstdint>
 
 class J6ArchParser : public ArchParser {
 public:
-  using ArchParser::ArchParser;
+  J6ArchParser(const Options& options, CompilationUnitData* cuData);
 
 protected:
-  void parseOneArgCommand(const ArchCommandPtr& cmd) override;
-  void parseTwoArgCommand(const ArchCommandPtr& cmd) override;
-  void parseArgAndImmCommand(const ArchCommandPtr& cmd) override;
-  void parseSetModRGCommand(const ArchCommandPtr& cmd) override;
-  void parseGetRGCommand(const ArchCommandPtr& cmd) override;
+  void parseOneArgCommand(ArchCommand& cmd) override;
+  void parseTwoArgCommand(ArchCommand& cmd) override;
+  void parseArgAndImmCommand(ArchCommand& cmd) override;
+  void parseSetModRGCommand(ArchCommand& cmd) override;
+  void parseGetRGCommand(ArchCommand& cmd) override;
   ArchCommandArgumentPtr parseSwitchBoardArgument(bool isDM) override;
   ArchCommandArgumentPtr parseRegisterArgument() override;
   ArchCommandArgumentPtr parseVField(bool isDM) override;
@@ -30,17 +31,31 @@ protected:
   ArchCommandArgumentPtr createCommandVArgument(uint32_t number, ExpressionPtr expr, int8_t view);
 
   // A number argument (views cavINVALID to cavREGISTER). Arguments do not
-  // change once made, so all commands share one object per small number and
-  // view rather than each making its own.
-  ArchCommandArgumentPtr numberArgument(uint32_t number, int8_t view);
-
-private:
-  // Warns when the parse-time value of a shift count exceeds 6 bits.
-  void checkImmediate(Expression* expr);
+  // change once made, so all commands share one object of the run per small
+  // number and view rather than each making its own.
+  ArchCommandArgumentPtr numberArgument(uint32_t number, int8_t view) {
+    assert(view >= cavINVALID && view <= cavREGISTER && "no number view");
+    if (number >= kSharedNumbers)
+      return MakeArgument<J6ArchCommandNumberArgument>(number, view);
+    return ArchCommandArgumentPtr(mSharedNumbers.args[view][number]);
+  }
 
   // Distances within the switchboard space and register numbers lie below
   // this bound; a larger number, always an error, gets an object of its own.
   static constexpr uint32_t kSharedNumbers = 64;
-  // The shared number arguments by view and number, made when first needed.
-  ArchCommandArgumentPtr mNumberArguments[cavREGISTER + 1][kSharedNumbers];
+
+private:
+  // The shared number arguments by view and number: one table for the
+  // process, made by the first parser and never deleted, since the commands
+  // that hold them outlive their parser.
+  struct SharedNumberTable {
+    ArchCommandArgument* args[cavREGISTER + 1][kSharedNumbers];
+  };
+  static const SharedNumberTable& sharedNumbers();
+  const SharedNumberTable& mSharedNumbers;
+  // The target's switchboard space: the farthest a reference may reach.
+  const uint32_t mSwitchboardSpace;
+
+  // Warns when the parse-time value of a shift count exceeds 6 bits.
+  void checkImmediate(Expression* expr);
 };

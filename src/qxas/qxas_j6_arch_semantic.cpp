@@ -71,7 +71,7 @@ void J6ArchSemantic::checkCommandArgs(const ArchCommand& cmd) {
           const ArchCommand* ref = mAvailableResult[(i - n) % mSwitchboardSpace];
           // Only a split paragraph (reported on its own) can leave a slot
           // without the command n places back.
-          if (ref && ref->index() == i - n && !hasCommandResult(ref->name()))
+          if (ref && ref->index() == i - n && !hasCommandResult(*ref))
             mMessageList->addError(cmd.location(),
                                    "switchboard reference to command without result");
         }

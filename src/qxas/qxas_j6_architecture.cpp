@@ -169,57 +169,19 @@ void J6Architecture::initRegisterTable() {
     addRegister("GPR" + std::to_string(number - named), number);
 }
 
-J6CommandWord::FieldKind J6CommandWord::fieldKind(int8_t view) {
-  switch (view) {
-  case cavDIRECT_SWITCHBOARD:
-  case cavREGISTER:
-    return fkSWITCHBOARD_OR_REGISTER;
-  case cavDM_SWITCHBOARD:
-    return fkDM_SWITCHBOARD;
-  case cavDIRECT_EXP:
-  case cavDM_EXP:
-  case cavDIRECT_REGISTER_EXP:
-  case cavDM_REGISTER_EXP:
-    return fkVALUE;
-  default:
-    return fkNONE;
-  }
-}
-
-uint32_t J6CommandWord::argumentFormat(FieldKind f1, FieldKind f2) {
-  if (f1 == fkSWITCHBOARD_OR_REGISTER) {
-    if (f2 == fkSWITCHBOARD_OR_REGISTER)
-      return 0;
-    if (f2 == fkDM_SWITCHBOARD)
-      return 1;
-    return 2;
-  }
-  QX_ASSERT(f1 != fkDM_SWITCHBOARD, "j6 arch parser error: command argument (F1)");
-  QX_ASSERT(f2 != fkDM_SWITCHBOARD, "j6 arch parser error: command argument (F2)");
-  return 3;
-}
-
-uint32_t J6CommandWord::make(const Command& command, const FieldKind kinds[2],
-                             const uint32_t fields[2], bool paragraphEnd) {
-  uint32_t word = (command.code() << kCodeShift) | (command.type() << kTypeShift) |
-                  (fields[0] << kF1Shift) | fields[1];
-  const Instruction::Tag tag = command.tag();
-  if (tag != Instruction::CMD_GETRG && tag != Instruction::CMD_ARG_AND_IMM)
-    word |= argumentFormat(kinds[0], kinds[1]) << kFormatShift;
-  if (paragraphEnd)
-    word |= kParagraphEnd;
-  return word;
-}
-
 namespace {
 
 // A value operand's field: bit 0 says bracketed, bits 1-5 the base register.
 uint32_t valueField(const J6ArchCommandVArgument& value) {
   switch (value.view()) {
-  case cavDIRECT_EXP: return 0;
-  case cavDM_EXP: return 1;
-  case cavDIRECT_REGISTER_EXP: return 2 * value.number();
-  default: return 2 * value.number() + 1;
+  case cavDIRECT_EXP:
+    return 0;
+  case cavDM_EXP:
+    return 1;
+  case cavDIRECT_REGISTER_EXP:
+    return 2 * value.number();
+  default:
+    return 2 * value.number() + 1;
   }
 }
 
@@ -242,10 +204,13 @@ void J6Architecture::fillTextBlocks(Section* sec, BlockRange blocks, SectionImag
         const ArchCommand& cmd = **it;
         if (cmd.name() == complete)
           continue; // consumed by the command before it, or an empty paragraph's
-        const Instruction* instruction = getInstruction(cmd.name());
-        QX_ASSERT(instruction && instruction->kind() == Instruction::ikCOMMAND,
-                  "unknown j6 command");
-        const Command* command = static_cast<const Command*>(instruction);
+        const Command* command = cmd.command();
+        if (!command) {
+          const Instruction* instruction = getInstruction(cmd.name());
+          QX_ASSERT(instruction && instruction->kind() == Instruction::ikCOMMAND,
+                    "unknown j6 command");
+          command = static_cast<const Command*>(instruction);
+        }
         const bool immediateForm = command->tag() == Instruction::CMD_ARG_AND_IMM;
 
         using FieldKind = J6CommandWord::FieldKind;

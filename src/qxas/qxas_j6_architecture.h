@@ -3,7 +3,9 @@
 // directive and keyword tables are the shared ones of Architecture.
 #pragma once
 
+#include "qx_helpers.h"
 #include "qxas_architecture.h"
+#include "qxas_j6_arch_command_argument.h"
 
 #include <array>
 #include <cstdint>
@@ -132,6 +134,49 @@ struct J6CommandWord {
   static uint32_t make(const Command& command, const FieldKind kinds[2], const uint32_t fields[2],
                        bool paragraphEnd);
 };
+
+// Inline: the encoder makes one word per command.
+inline J6CommandWord::FieldKind J6CommandWord::fieldKind(int8_t view) {
+  switch (view) {
+  case cavDIRECT_SWITCHBOARD:
+  case cavREGISTER:
+    return fkSWITCHBOARD_OR_REGISTER;
+  case cavDM_SWITCHBOARD:
+    return fkDM_SWITCHBOARD;
+  case cavDIRECT_EXP:
+  case cavDM_EXP:
+  case cavDIRECT_REGISTER_EXP:
+  case cavDM_REGISTER_EXP:
+    return fkVALUE;
+  default:
+    return fkNONE;
+  }
+}
+
+inline uint32_t J6CommandWord::argumentFormat(FieldKind f1, FieldKind f2) {
+  if (f1 == fkSWITCHBOARD_OR_REGISTER) {
+    if (f2 == fkSWITCHBOARD_OR_REGISTER)
+      return 0;
+    if (f2 == fkDM_SWITCHBOARD)
+      return 1;
+    return 2;
+  }
+  QX_ASSERT(f1 != fkDM_SWITCHBOARD, "j6 arch parser error: command argument (F1)");
+  QX_ASSERT(f2 != fkDM_SWITCHBOARD, "j6 arch parser error: command argument (F2)");
+  return 3;
+}
+
+inline uint32_t J6CommandWord::make(const Command& command, const FieldKind kinds[2],
+                                    const uint32_t fields[2], bool paragraphEnd) {
+  uint32_t word = (command.code() << kCodeShift) | (command.type() << kTypeShift) |
+                  (fields[0] << kF1Shift) | fields[1];
+  const Instruction::Tag tag = command.tag();
+  if (tag != Instruction::CMD_GETRG && tag != Instruction::CMD_ARG_AND_IMM)
+    word |= argumentFormat(kinds[0], kinds[1]) << kFormatShift;
+  if (paragraphEnd)
+    word |= kParagraphEnd;
+  return word;
+}
 
 class J6Architecture : public Architecture {
 public:

@@ -137,7 +137,7 @@ void DataBlock::addRaw(const uint8_t* bytes, size_t count) {
   item->addRaw(mSection->bytes(), bytes, count);
 }
 
-void DataBlock::addCommand(ArchCommandPtr command) {
+void DataBlock::addCommand(ArchCommandPtr&& command) {
   assert(command && "null pointer command");
   auto* item = lastItemOf<CommandData>(dkCOMMAND);
   if (!item)
@@ -292,11 +292,6 @@ void Section::setAlignment(uint32_t align, uint32_t maxByteCount, ExpressionPtr 
     mMinAlign = align;
 }
 
-DataBlock* Section::currentDataBlock() const {
-  assert(mCurrentDataBlock && "null pointer data block");
-  return mCurrentDataBlock;
-}
-
 void Section::addExpression(uint32_t width, ExpressionPtr expression) {
   currentDataBlock()->addExpression(width, std::move(expression));
 }
@@ -317,7 +312,7 @@ void Section::addRaw(const uint8_t* bytes, size_t count) {
   currentDataBlock()->addRaw(bytes, count);
 }
 
-void Section::addCommand(ArchCommandPtr command) {
+void Section::addCommand(ArchCommandPtr&& command) {
   currentDataBlock()->addCommand(std::move(command));
 }
 

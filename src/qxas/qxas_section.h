@@ -17,6 +17,7 @@
 #include "qxas_tuning.h"
 #include "qxas_type.h"
 
+#include <cassert>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -55,7 +56,7 @@ public:
   void addFiller(uint32_t repeat, uint32_t width, ExpressionPtr fill);
   void addRaw(const uint8_t* bytes, size_t count);
   void addRaw(const std::vector<uint8_t>& bytes) { addRaw(bytes.data(), bytes.size()); }
-  void addCommand(ArchCommandPtr command);
+  void addCommand(ArchCommandPtr&& command);
   // Occupies no bytes.
   void addSourceInfo(SourceInfoPtr record);
 
@@ -160,7 +161,10 @@ public:
   uint64_t currentSubsection() const { return mCurrentSubsection; }
   // Starts a new block in the current subsection.
   void setAlignment(uint32_t align, uint32_t maxByteCount, ExpressionPtr fillValue);
-  DataBlock* currentDataBlock() const;
+  DataBlock* currentDataBlock() const {
+    assert(mCurrentDataBlock && "null pointer data block");
+    return mCurrentDataBlock;
+  }
 
   // Hand an item to the current data block.
   void addExpression(uint32_t width, ExpressionPtr expression);
@@ -169,7 +173,7 @@ public:
   void addFiller(uint32_t repeat, uint32_t width, ExpressionPtr fill);
   void addRaw(const uint8_t* bytes, size_t count);
   void addRaw(const std::vector<uint8_t>& bytes) { addRaw(bytes.data(), bytes.size()); }
-  void addCommand(ArchCommandPtr command);
+  void addCommand(ArchCommandPtr&& command);
   void addSourceInfo(SourceInfoPtr record);
 
   // Fixes every block's offset and the section size; once only.
@@ -276,6 +280,12 @@ public:
   // The section listing of the verbose log; the pseudo-sections are left out.
   std::ostream& print(std::ostream& out) const;
 
+  // Whether the parser checked every command as it appended it and found
+  // nothing the semantic check of commands would report, so that the check
+  // may pass over them. False for a table filled by other means.
+  bool commandsChecked() const { return mCommandsChecked; }
+  void setCommandsChecked(bool checked) { mCommandsChecked = checked; }
+
   const_iterator begin() const { return const_iterator(&mOrder); }
   const_iterator end() const { return const_iterator(); }
   const_iterator cbegin() const { return begin(); }
@@ -287,6 +297,7 @@ private:
   std::vector<SectionPtr> mOrder;                         // order of addition
   std::unordered_map<WordPtr, size_t, WordHash> mSection; // name -> position in mOrder
   size_t mObjectSections = 0;
+  bool mCommandsChecked = false;
 };
 
 // Makes a section and, when symtab is given, its section symbol: local,

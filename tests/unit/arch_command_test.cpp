@@ -10,13 +10,13 @@ namespace {
 class Commands : public ModelFixture, public testing::Test {
 protected:
   ArchCommandPtr command(const char* name, uint32_t width = 4, uint32_t index = 0) {
-    return std::make_shared<ArchCommand>(at(), words.get(name), width, index);
+    return std::make_unique<ArchCommand>(at(), words.get(name), width, index);
   }
   ArchCommandArgumentPtr switchboard(uint32_t distance) {
-    return std::make_shared<ArchCommandNumberArgument>(distance, 1);
+    return MakeArgument<ArchCommandNumberArgument>(distance, 1);
   }
   ArchCommandArgumentPtr value(int64_t v) {
-    return std::make_shared<ArchCommandVArgument>(expr(num(v)), 3);
+    return MakeArgument<ArchCommandVArgument>(expr(num(v)), 3);
   }
 };
 
@@ -29,10 +29,10 @@ TEST_F(Commands, WidthIsBaseWidthPlusArguments) {
       {switchboard(1), value(7), 8},
       {value(7), value(8), 12},
   };
-  for (const Case& c : cases) {
+  for (Case& c : cases) {
     ArchCommandPtr cmd = command("add_l");
-    cmd->addArgument(c.a);
-    cmd->addArgument(c.b);
+    cmd->addArgument(std::move(c.a));
+    cmd->addArgument(std::move(c.b));
     EXPECT_EQ(cmd->width(), c.width);
     EXPECT_EQ(cmd->argumentCount(), 2u);
   }
@@ -44,15 +44,16 @@ TEST_F(Commands, WidthIsBaseWidthPlusArguments) {
 TEST_F(Commands, AnyNumberOfArgumentsStaysInOrder) {
   for (size_t count = 0; count <= 5; ++count) {
     ArchCommandPtr cmd = command("add_l");
-    std::vector<ArchCommandArgumentPtr> added;
+    std::vector<const ArchCommandArgument*> added;
     for (size_t k = 0; k < count; ++k) {
-      added.push_back(k % 2 ? value(int64_t(k)) : switchboard(uint32_t(k)));
-      cmd->addArgument(added.back());
+      ArchCommandArgumentPtr arg = k % 2 ? value(int64_t(k)) : switchboard(uint32_t(k));
+      added.push_back(arg.get());
+      cmd->addArgument(std::move(arg));
     }
     EXPECT_EQ(cmd->argumentCount(), count);
     ASSERT_EQ(size_t(cmd->end() - cmd->begin()), count);
     for (size_t k = 0; k < count; ++k)
-      EXPECT_EQ(cmd->begin()[k], added[k]) << count << " arguments, #" << k;
+      EXPECT_EQ(cmd->begin()[k].get(), added[k]) << count << " arguments, #" << k;
     EXPECT_EQ(cmd->width(), 4 + 4 * (count / 2)) << count << " arguments";
   }
 }
@@ -61,10 +62,11 @@ TEST_F(Commands, ArgumentWidthCountsWhenAdded) {
   ArchCommandPtr cmd = command("ld_l");
   auto immediate = value(5);
   immediate->setWidth(0); // an immediate carried in the command word
-  cmd->addArgument(immediate);
+  cmd->addArgument(std::move(immediate));
   auto late = value(6);
-  cmd->addArgument(late);
-  late->setWidth(0); // too late: the command keeps the width it had
+  ArchCommandArgument* added = late.get();
+  cmd->addArgument(std::move(late));
+  added->setWidth(0); // too late: the command keeps the width it had
   EXPECT_EQ(cmd->width(), 8u);
 }
 
@@ -79,14 +81,40 @@ TEST_F(Commands, CompleteHasNoWidthAndPrintsWithATrailingBlank) {
 TEST_F(Commands, PrintsArgumentsSeparatedByCommas) {
   ArchCommandPtr first = command("add_l", 4, 2);
   ArchCommandPtr cmd = command("mul_l", 4, 5);
-  cmd->addArgument(std::make_shared<ArchCommandNumberArgument>(5, 0));
-  cmd->addArgument(std::make_shared<ArchCommandRefArgument>(first, 1));
+  cmd->addArgument(MakeArgument<ArchCommandNumberArgument>(5, 0));
+  cmd->addArgument(MakeArgument<ArchCommandRefArgument>(first.get(), 1));
   cmd->addArgument(
-      std::make_shared<ArchCommandVArgument>(expr(op('+', sym("x"), num(16, cvHEXADECIMAL))), 11));
-  cmd->addArgument(std::make_shared<ArchCommandArgument>(0));
+      MakeArgument<ArchCommandVArgument>(expr(op('+', sym("x"), num(16, cvHEXADECIMAL))), 11));
+  cmd->addArgument(MakeArgument<ArchCommandArgument>(0));
   EXPECT_EQ(printed(*cmd),
             "mul_l <NUM:5; VIEW:0>, <REF:2; VIEW:1>, <EXP:x+0x10; VIEW:11>, <INVALID_ARGUMENT>");
   EXPECT_EQ(cmd->width(), 8u);
+}
+
+// A shared argument is held by many commands and outlives them all: the
+// commands must leave it alone when they go, while an argument of their own
+// goes with them (the sanitized build reports either mistake).
+TEST_F(Commands, SharedArgumentsOutliveTheirCommands) {
+  auto* shared = new ArchCommandNumberArgument(2, 1);
+  shared->setShared();
+  EXPECT_TRUE(shared->isShared());
+  EXPECT_FALSE(switchboard(1)->isShared());
+  for (size_t count = 1; count <= 3; ++count) {
+    std::vector<ArchCommandPtr> holders;
+    for (size_t k = 0; k < count; ++k) {
+      holders.push_back(command("add_l"));
+      holders.back()->addArgument(ArchCommandArgumentPtr(shared));
+      holders.back()->addArgument(value(int64_t(k)));
+      // A third argument moves both to the command's list.
+      if (k % 2)
+        holders.back()->addArgument(ArchCommandArgumentPtr(shared));
+    }
+    for (const ArchCommandPtr& cmd : holders)
+      EXPECT_EQ(cmd->begin()->get(), shared);
+  }
+  EXPECT_EQ(shared->number(), 2u);
+  EXPECT_EQ(printed(*shared), "<NUM:2; VIEW:1>");
+  delete shared;
 }
 
 } // namespace

@@ -249,9 +249,9 @@ TEST_F(ItemPrint, LargeFillerSizeDoesNotWrap) {
 TEST_F(ItemPrint, CompleteTakesTenBlanksAndNoBytes) {
   WordPtr add = words.get("add_l"), complete = words.get("complete");
   CommandData item;
-  item.addCommand(std::make_shared<ArchCommand>(at(), add, 4, 0));
-  item.addCommand(std::make_shared<ArchCommand>(at(), complete, 0, 1));
-  item.addCommand(std::make_shared<ArchCommand>(at(), add, 4, 0));
+  item.addCommand(std::make_unique<ArchCommand>(at(), add, 4, 0));
+  item.addCommand(std::make_unique<ArchCommand>(at(), complete, 0, 1));
+  item.addCommand(std::make_unique<ArchCommand>(at(), add, 4, 0));
   EXPECT_EQ(item.size(), 8u);
   EXPECT_EQ(printedAt(item, 0x100), "00000100: add_l \n"
                                     "          complete \n"
@@ -304,7 +304,7 @@ TEST_P(AddOrExtend, ExtendsTheLastItemOfTheSameKindAndWidth) {
       data->addFiller(3, 2, nullptr);
       break;
     case CMD:
-      data->addCommand(std::make_shared<ArchCommand>(at(), words.get("add_l"), 4, 0));
+      data->addCommand(std::make_unique<ArchCommand>(at(), words.get("add_l"), 4, 0));
       break;
     case INFO:
       data->addSourceInfo(std::make_unique<SourceFile>("a.c", expr(num(1))));

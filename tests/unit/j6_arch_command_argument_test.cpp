@@ -12,17 +12,21 @@ namespace {
 class J6Arguments : public ModelFixture, public testing::Test {
 protected:
   ArchCommandPtr command(const char* name, uint32_t index) {
-    return std::make_shared<ArchCommand>(at(), words.get(name), 4, index);
+    return std::make_unique<ArchCommand>(at(), words.get(name), 4, index);
   }
   ArchCommandArgumentPtr number(uint32_t n, int8_t view) {
-    return std::make_shared<J6ArchCommandNumberArgument>(n, view);
+    return MakeArgument<J6ArchCommandNumberArgument>(n, view);
   }
+  // A reference to a command the fixture keeps.
   ArchCommandArgumentPtr mark(uint32_t markedIndex, int8_t view) {
-    return std::make_shared<J6ArchCommandRefArgument>(command("add_l", markedIndex), view);
+    marked.push_back(command("add_l", markedIndex));
+    return MakeArgument<J6ArchCommandRefArgument>(marked.back().get(), view);
   }
   ArchCommandArgumentPtr value(uint32_t reg, ENodePtr root, int8_t view) {
-    return std::make_shared<J6ArchCommandVArgument>(reg, expr(std::move(root)), view);
+    return MakeArgument<J6ArchCommandVArgument>(reg, expr(std::move(root)), view);
   }
+
+  std::vector<ArchCommandPtr> marked;
 };
 
 TEST_F(J6Arguments, EveryViewPrintsItsListingForm) {
@@ -30,7 +34,7 @@ TEST_F(J6Arguments, EveryViewPrintsItsListingForm) {
     ArchCommandArgumentPtr arg;
     const char* text;
   };
-  const std::vector<Case> cases = {
+  const Case cases[] = {
       {number(1, cavDIRECT_SWITCHBOARD), "@1"},
       {number(2, cavDM_SWITCHBOARD), "[ @2 ]"},
       {number(31, cavREGISTER), "#31"},
@@ -48,7 +52,7 @@ TEST_F(J6Arguments, EveryViewPrintsItsListingForm) {
       {mark(2, cavINVALID), "<REF:2; VIEW:0>"},
       {value(0, num(8), cavDIRECT_SWITCHBOARD), "<EXP:8; VIEW:1>"},
       {value(9, num(8), cavINVALID), "<EXP:8; VIEW:0>"},
-      {std::make_shared<ArchCommandArgument>(cavINVALID), "<INVALID_ARGUMENT>"},
+      {MakeArgument<ArchCommandArgument>(cavINVALID), "<INVALID_ARGUMENT>"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(printed(*c.arg), c.text) << "view " << int(c.arg->view());
@@ -77,10 +81,10 @@ TEST_F(J6Arguments, SectionListingShowsCommandsWithOperandPrints) {
   ArchCommandPtr third = command("load_l", 2);
   third->addArgument(number(0, cavDIRECT_SWITCHBOARD));
   third->addArgument(value(4, num(8), cavDM_REGISTER_EXP));
-  text->addCommand(first);
-  text->addCommand(second);
-  text->addCommand(third);
-  text->addCommand(std::make_shared<ArchCommand>(at(), words.get("complete"), 0, 3));
+  text->addCommand(std::move(first));
+  text->addCommand(std::move(second));
+  text->addCommand(std::move(third));
+  text->addCommand(std::make_unique<ArchCommand>(at(), words.get("complete"), 0, 3));
   sectab.form();
   std::ostringstream out;
   for (const DataBlock& block : *text)

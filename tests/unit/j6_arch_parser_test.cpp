@@ -8,6 +8,7 @@
 #include "qxas_handler.h"
 #include "qxas_j6_arch_command_argument.h"
 #include "qxas_j6_arch_parser.h"
+#include "qxas_j6_arch_semantic.h"
 #include "temp_files.h"
 
 #include <gtest/gtest.h>
@@ -35,14 +36,14 @@ public:
   }
 
   // Every command of ".text" in section order, "complete" included.
-  std::vector<ArchCommandPtr> commands() {
-    std::vector<ArchCommandPtr> all;
+  std::vector<const ArchCommand*> commands() {
+    std::vector<const ArchCommand*> all;
     SectionPtr text = cuData.sectab->get(cuData.wordMap.get(".text"));
     for (const DataBlock& block : *text)
       for (const DataPtr& item : block)
         if (item->kind() == dkCOMMAND)
           for (const ArchCommandPtr& cmd : static_cast<const CommandData&>(*item))
-            all.push_back(cmd);
+            all.push_back(cmd.get());
     return all;
   }
 
@@ -86,7 +87,7 @@ TEST_P(J6Operands, ArgumentsViewsAndWidth) {
   const OperandCase& c = GetParam();
   J6SourceRun run(std::string("p:  abs_l @1\n    ") + c.line + "\n    complete\n");
   EXPECT_EQ(run.messages().empty(), c.clean) << run.messages();
-  std::vector<ArchCommandPtr> cmds = run.commands();
+  std::vector<const ArchCommand*> cmds = run.commands();
   ASSERT_EQ(cmds.size(), 3u);
   const ArchCommand& cmd = *cmds[1];
   EXPECT_EQ(cmd.index(), 1u);
@@ -142,11 +143,11 @@ TEST(J6Marks, BindToTheNextCommandOnly) {
                   "    abs_l @c\n"
                   "    complete\n");
   EXPECT_EQ(run.messages(), "");
-  std::vector<ArchCommandPtr> cmds = run.commands();
+  std::vector<const ArchCommand*> cmds = run.commands();
   ASSERT_EQ(cmds.size(), 7u);
   EXPECT_EQ(shape(*cmds[2]), "R1:1 R2:1");
   // The references hold the marked command itself.
-  auto ref = std::dynamic_pointer_cast<J6ArchCommandRefArgument>(*cmds[2]->begin());
+  auto* ref = dynamic_cast<const J6ArchCommandRefArgument*>(cmds[2]->begin()->get());
   ASSERT_TRUE(ref);
   EXPECT_EQ(ref->ref(), cmds[1]);
   EXPECT_EQ(cmds[3]->index(), 3u); // complete
@@ -154,8 +155,9 @@ TEST(J6Marks, BindToTheNextCommandOnly) {
   // "c" before "complete" was dropped; the second paragraph's "c" names its
   // first command.
   EXPECT_EQ(shape(*cmds[5]), "N1:0 R1:0");
-  EXPECT_EQ(std::dynamic_pointer_cast<J6ArchCommandRefArgument>(*(cmds[5]->begin() + 1))->ref(),
-            cmds[4]);
+  auto* second = dynamic_cast<const J6ArchCommandRefArgument*>((cmds[5]->begin() + 1)->get());
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->ref(), cmds[4]);
 }
 
 // A mark written again moves to the later command; references made before
@@ -167,7 +169,7 @@ TEST(J6Marks, RepeatedMarkNamesTheLaterCommand) {
                   "    add_l @a, [@a]\n"
                   "    complete\n");
   EXPECT_EQ(run.messages(), "");
-  std::vector<ArchCommandPtr> cmds = run.commands();
+  std::vector<const ArchCommand*> cmds = run.commands();
   ASSERT_EQ(cmds.size(), 5u);
   EXPECT_EQ(shape(*cmds[1]), "N1:0 R1:0");
   EXPECT_EQ(shape(*cmds[3]), "R1:2 R2:2");
@@ -179,7 +181,7 @@ TEST(J6Marks, CommandsWithErrorsAreStillNumbered) {
                   "    abs_l @1\n"
                   "    complete\n");
   EXPECT_NE(run.messages(), "");
-  std::vector<ArchCommandPtr> cmds = run.commands();
+  std::vector<const ArchCommand*> cmds = run.commands();
   ASSERT_EQ(cmds.size(), 4u);
   for (uint32_t i = 0; i < 4; ++i)
     EXPECT_EQ(cmds[i]->index(), i);
@@ -193,10 +195,10 @@ TEST(J6Immediate, SymbolDefinedLaterIsReducedAgain) {
                   "    complete\n"
                   "    .set later, 70\n");
   EXPECT_EQ(run.messages(), ""); // nothing to warn about while reading
-  std::vector<ArchCommandPtr> cmds = run.commands();
+  std::vector<const ArchCommand*> cmds = run.commands();
   ASSERT_EQ(cmds.size(), 3u);
   auto immediate = [&](size_t i) {
-    auto v = std::dynamic_pointer_cast<J6ArchCommandVArgument>(*(cmds[i]->begin() + 1));
+    auto* v = dynamic_cast<const J6ArchCommandVArgument*>((cmds[i]->begin() + 1)->get());
     EXPECT_TRUE(v);
     EXPECT_EQ(v->width(), 0u);
     return v->expr();
@@ -211,6 +213,60 @@ TEST(J6Immediate, SymbolDefinedLaterIsReducedAgain) {
   ExpressionCalculator calculator(abs.get(), run.cuData.symtab.get(), &run.cuData.messageList);
   ASSERT_TRUE(calculator.calculate(symbolic, nullptr, true));
   EXPECT_EQ(getResult(symbolic, 4, run.cuData.symtab.get()), 71);
+}
+
+// The parser checks every command as it appends it; only when it says that
+// the semantic check would find nothing may the run pass over that check.
+// Each source parses cleanly; the check, run here all the same, must then
+// agree with what the parser said.
+TEST(J6PreCheck, ParserAgreesWithTheSemanticCheck) {
+  const struct {
+    const char* source;
+    bool checked; // whether the parser finds nothing to report
+  } cases[] = {
+      {"p:  abs_l @1\n    add_l @1, [@2]\n    complete\n", true},
+      {"p:  a := abs_l @1\n    wr_l @1, @1\n    add_l @a, @2\n    complete\n", true},
+      // The same commands, but one reads the command without result.
+      {"p:  wr_l @1, @1\n    add_l @1, @1\n    complete\n", false},
+      {"p:  abs_l @1\n    add_l @64, @1\n    complete\n", false},
+      {"p:  abs_l @1\n    .long 5\n    abs_l @1\n    complete\n", false},
+      {"p:  abs_l @1\n    .align 8\n    abs_l @1\n    complete\n", false},
+      {"p:  abs_l @1\n    complete\n    .long 5\nq:  abs_l @1\n    complete\n", true},
+      // Another section's data leaves the paragraph's run unbroken.
+      {"p:  abs_l @1\n    .data\n    .byte 1\n    .text\n    abs_l @1\n    complete\n", true},
+      {"p:  abs_l @1\n    .section .t2, \"ax\"\n    abs_l @1\n    complete\n", false},
+      // Commands in a data section, also a paragraph's first.
+      {"p:  abs_l @1\n    .data\n    abs_l @1\n    complete\n", false},
+      {"p:\n    .data\n    abs_l @1\n    complete\n", false},
+      // A subsection is a block of its own.
+      {"p:  abs_l @1\n    .text 1\n    abs_l @1\n    complete\n", false},
+      {"p:  abs_l @1\n    complete\n    .text 1\nq:  abs_l @1\n    complete\n", true},
+  };
+  for (const auto& c : cases) {
+    J6SourceRun run(c.source);
+    ASSERT_EQ(run.messages(), "") << c.source;
+    EXPECT_EQ(run.cuData.sectab->commandsChecked(), c.checked) << c.source;
+    run.cuData.sectab->setCommandsChecked(false);
+    J6ArchSemantic(&run.cuData).check();
+    EXPECT_EQ(run.messages().empty(), c.checked) << c.source << run.messages();
+  }
+}
+
+// A mark reaches back as far as a distance may, and no farther.
+TEST(J6PreCheck, MarkBeyondTheSwitchboardSpace) {
+  for (uint32_t between : {62u, 63u}) {
+    std::string source = "p:  a := abs_l @1\n";
+    for (uint32_t k = 0; k < between; ++k)
+      source += "    abs_l @1\n";
+    source += "    add_l @a, @1\n    complete\n";
+    J6SourceRun run(source);
+    ASSERT_EQ(run.messages(), "");
+    const bool inRange = between + 1 <= 63;
+    EXPECT_EQ(run.cuData.sectab->commandsChecked(), inRange) << between;
+    run.cuData.sectab->setCommandsChecked(false);
+    J6ArchSemantic(&run.cuData).check();
+    EXPECT_EQ(run.messages().empty(), inRange) << between << run.messages();
+  }
 }
 
 } // namespace

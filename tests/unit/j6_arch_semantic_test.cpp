@@ -25,29 +25,36 @@ class J6Semantic : public ModelFixture, public testing::Test {
 protected:
   J6Semantic() : arch(&words) {}
 
-  ArchCommandPtr add(Section& sec, const char* name,
-                     std::initializer_list<ArchCommandArgumentPtr> args = {}) {
-    auto cmd = std::make_shared<ArchCommand>(at(++line, 5), words.get(name), 4, next++);
-    for (const ArchCommandArgumentPtr& arg : args)
-      cmd->addArgument(arg);
-    sec.addCommand(cmd);
-    return cmd;
+  // An argument in a braced list, from which add() may still take it.
+  struct Arg {
+    Arg(ArchCommandArgumentPtr arg) : ptr(std::move(arg)) {}
+    mutable ArchCommandArgumentPtr ptr;
+  };
+  // The section owns the command; the pointer is for marks.
+  const ArchCommand* add(Section& sec, const char* name, std::initializer_list<Arg> args = {}) {
+    auto cmd = std::make_unique<ArchCommand>(at(++line, 5), words.get(name), 4, next++);
+    for (const Arg& arg : args)
+      cmd->addArgument(std::move(arg.ptr));
+    const ArchCommand* added = cmd.get();
+    sec.addCommand(std::move(cmd));
+    return added;
   }
   void complete(Section& sec) {
-    sec.addCommand(std::make_shared<ArchCommand>(at(++line, 5), words.get("complete"), 0, next));
+    sec.addCommand(std::make_unique<ArchCommand>(at(++line, 5), words.get("complete"), 0, next));
     next = 0;
   }
   static ArchCommandArgumentPtr sb(uint32_t n, int8_t view = cavDIRECT_SWITCHBOARD) {
-    return std::make_shared<J6ArchCommandNumberArgument>(n, view);
+    return MakeArgument<J6ArchCommandNumberArgument>(n, view);
   }
   static ArchCommandArgumentPtr reg(uint32_t n) {
-    return std::make_shared<J6ArchCommandNumberArgument>(n, cavREGISTER);
+    return MakeArgument<J6ArchCommandNumberArgument>(n, cavREGISTER);
   }
-  static ArchCommandArgumentPtr markOf(ArchCommandPtr cmd, int8_t view = cavDIRECT_SWITCHBOARD) {
-    return std::make_shared<J6ArchCommandRefArgument>(std::move(cmd), view);
+  static ArchCommandArgumentPtr markOf(const ArchCommand* cmd,
+                                       int8_t view = cavDIRECT_SWITCHBOARD) {
+    return MakeArgument<J6ArchCommandRefArgument>(cmd, view);
   }
   ArchCommandArgumentPtr value(int64_t v) {
-    return std::make_shared<J6ArchCommandVArgument>(0, expr(num(v)), cavDIRECT_EXP);
+    return MakeArgument<J6ArchCommandVArgument>(0, expr(num(v)), cavDIRECT_EXP);
   }
 
   std::string check() {
@@ -138,9 +145,9 @@ TEST_F(J6Semantic, MarkReferences) {
     SectionPtr sec = one.add(words.get(".text"), SectionType::stPROGBITS, sfA | sfE, 0);
     MessageList found;
     line = next = 0;
-    ArchCommandPtr marked;
+    const ArchCommand* marked = nullptr;
     for (uint32_t k = 0; k < c.before; ++k) {
-      ArchCommandPtr cmd = add(*sec, k == c.marked ? c.markedName : "add_l");
+      const ArchCommand* cmd = add(*sec, k == c.marked ? c.markedName : "add_l");
       if (k == c.marked)
         marked = cmd;
     }
