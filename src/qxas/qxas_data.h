@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -351,6 +352,27 @@ public:
     uint8_t* at = mBlock + mSize;
     for (size_t i = 0; i < count; ++i)
       at[i] = bytes[i];
+    store.extend(count);
+    mSize += static_cast<uint32_t>(count);
+    return true;
+  }
+  // appendInPlace() of the low `count` bytes (1, 2, 4 or 8) of `bits`,
+  // lowest first.
+  bool appendBitsInPlace(ByteStore& store, uint64_t bits, size_t count) {
+    if (!mBlock || !store.canExtend(mBlock + mSize, count))
+      return false;
+    uint8_t* at = mBlock + mSize;
+    if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+      switch (count) {
+      case 1: *at = static_cast<uint8_t>(bits); break;
+      case 2: std::memcpy(at, &bits, 2); break;
+      case 4: std::memcpy(at, &bits, 4); break;
+      default: std::memcpy(at, &bits, 8); break;
+      }
+    } else {
+      for (size_t i = 0; i < count; ++i)
+        at[i] = static_cast<uint8_t>(bits >> (8 * i));
+    }
     store.extend(count);
     mSize += static_cast<uint32_t>(count);
     return true;

@@ -20,7 +20,8 @@ constexpr size_t kFixedSectionHeaders = 4;
 DataBlock::DataBlock(Section* section, uint32_t align, uint32_t maxByteCount,
                      ExpressionPtr fillValue)
     : mSection(section), mAlign(align), mMaxByteCount(maxByteCount),
-      mFillValue(std::move(fillValue)) {
+      mConstantBytes(section->tuning().constantBytes), mBigEndian(section->isBigEndian()),
+      mItemUnits(static_cast<uint32_t>(itemUnits())), mFillValue(std::move(fillValue)) {
   assert(section && "undefined section for data block");
 }
 
@@ -45,7 +46,7 @@ template <class Item, class... Args> Item& DataBlock::newItem(Args&&... args) {
 // value, else a new one.
 template <class Item> Item& DataBlock::widthItem(DataKind kind, uint32_t width) {
   auto* item = lastItemOf<Item>(kind);
-  if (!item || item->width() != width || item->full(itemUnits()))
+  if (!item || item->width() != width || item->full(mItemUnits))
     return newItem<Item>(width);
   return *item;
 }
@@ -64,21 +65,21 @@ void DataBlock::addExpression(uint32_t width, ExpressionPtr expression) {
 }
 
 void DataBlock::addConstant(uint32_t width, int64_t value, ConstantView view) {
-  if (mSection->tuning().constantBytes && (width == 1 || width == 2 || width == 4 || width == 8)) {
+  if (mConstantBytes && (width == 1 || width == 2 || width == 4 || width == 8)) {
     // The low `width` bytes in the target's order: what filling the image
     // would write for the value.
     uint64_t bits = static_cast<uint64_t>(value);
-    if (mSection->isBigEndian())
+    if (mBigEndian)
       bits = __builtin_bswap64(bits) >> (64 - 8 * width);
-    uint8_t bytes[8];
-    for (uint32_t i = 0; i < 8; ++i)
-      bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
     RawData* item = lastItemOf<RawData>(dkRAW);
-    if (item && width <= item->room(itemUnits()) &&
-        item->appendInPlace(mSection->bytes(), bytes, width)) {
+    if (item && width <= item->room(mItemUnits) &&
+        item->appendBitsInPlace(mSection->bytes(), bits, width)) {
       mSize += width;
       return;
     }
+    uint8_t bytes[8];
+    for (uint32_t i = 0; i < 8; ++i)
+      bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
     addRaw(bytes, width);
     return;
   }
@@ -100,7 +101,7 @@ void DataBlock::addString(uint32_t width, std::string_view text, bool terminate)
   }
   const size_t length = text.size() + (terminate ? 1 : 0);
   mSize += uint64_t(width) * length;
-  const uint64_t limit = itemUnits();
+  const uint64_t limit = mItemUnits;
   // A string that does not fit the last item starts a new one, and is cut
   // only when it is longer than any item holds.
   StringData* item = lastItemOf<StringData>(dkSTRING);
@@ -121,7 +122,7 @@ void DataBlock::addFiller(uint32_t repeat, uint32_t width, ExpressionPtr fill) {
 
 void DataBlock::addRaw(const uint8_t* bytes, size_t count) {
   mSize += count;
-  const uint64_t limit = itemUnits();
+  const uint64_t limit = mItemUnits;
   RawData* item = lastItemOf<RawData>(dkRAW);
   if (!item)
     item = &newItem<RawData>();

@@ -115,6 +115,11 @@ private:
   uint32_t mAlign;
   uint32_t mMaxByteCount;
   bool mHasCommands = false;
+  // What addConstant() reads for every value, from the section and the
+  // run's tuning, which do not change while the block is filled.
+  bool mConstantBytes;
+  bool mBigEndian;
+  uint32_t mItemUnits; // itemUnits()
   ExpressionPtr mFillValue; // its low byte fills the padding
   Items mData;
   uint64_t mSize = 0; // items so far; after forming, plus the padding
