@@ -63,11 +63,11 @@ protected:
     enum State : uint8_t { kFAILED, kINTEGER, kNODE };
     State state = kFAILED;
     ConstantView view = cvDECIMAL;
-    PackedLocation location; // of the number, for an integer
+    Location location; // of the number, for an integer; packed only for a node
     int64_t value = 0;       // for an integer
     ENodePtr node;           // for a tree
 
-    static Term integer(PackedLocation location, int64_t value, ConstantView view) {
+    static Term integer(const Location& location, int64_t value, ConstantView view) {
       Term term;
       term.state = kINTEGER;
       term.view = view;
