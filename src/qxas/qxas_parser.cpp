@@ -454,7 +454,7 @@ Parser::Term Parser::continueTerm(Term first) {
   return root;
 }
 
-ENodePtr Parser::treeOf(Term term) const {
+ENodePtr Parser::treeOf(Term&& term) const {
   if (term.isInteger())
     return MakeENode<ENNode>(term.location, term.value, term.view,
                              mAbsSection->currentDataBlock());
@@ -475,14 +475,13 @@ ENodePtr Parser::treeOf(Term term) const {
 // without an offset yet takes one, and never the negation of the most
 // negative integer: should the symbol be a real, its sum is then the same
 // single rounding the calculator would make.
-Parser::Term Parser::makeInfix(const Location& location, int operation, Term left,
-                               Term right) const {
+void Parser::makeInfix(const Location& location, int operation, Term& left, Term&& right) const {
   if (left.isInteger() && right.isInteger()) {
     int64_t value = 0;
     if (FoldIntegerInfix(operation, left.value, right.value, &value)) {
       left.value = value;
       left.view = cvHEXADECIMAL;
-      return left;
+      return;
     }
   } else if (right.isInteger() && left.node->isSymbol() && (operation == '+' || operation == '-')) {
     auto* symbol = static_cast<ESNode*>(left.node.get());
@@ -490,29 +489,34 @@ Parser::Term Parser::makeInfix(const Location& location, int operation, Term lef
     if (symbol->offset() == 0 && (operation == '+' || addend != INT64_MIN)) {
       symbol->setOffset(operation == '+' ? addend
                                          : static_cast<int64_t>(0 - static_cast<uint64_t>(addend)));
-      return left;
+      return;
     }
   } else if (left.isInteger() && right.node->isSymbol() && operation == '+') {
     auto* symbol = static_cast<ESNode*>(right.node.get());
     if (symbol->offset() == 0) {
       symbol->setOffset(left.value);
-      return right;
+      left = std::move(right);
+      return;
     }
   }
-  return Term::tree(MakeENode<EONode>(location, operation, treeOf(std::move(left)),
-                                      treeOf(std::move(right))));
+  ENodePtr tree =
+      MakeENode<EONode>(location, operation, treeOf(std::move(left)), treeOf(std::move(right)));
+  left.state = Term::kNODE;
+  left.node = std::move(tree);
 }
 
-Parser::Term Parser::makePrefix(const Location& location, int operation, Term operand) const {
+void Parser::makePrefix(const Location& location, int operation, Term& operand) const {
   if (operand.isInteger()) {
     int64_t value = 0;
     if (FoldIntegerPrefix(operation, operand.value, &value)) {
       operand.value = value;
       operand.view = cvHEXADECIMAL;
-      return operand;
+      return;
     }
   }
-  return Term::tree(MakeENode<EONode>(location, operation, treeOf(std::move(operand))));
+  ENodePtr tree = MakeENode<EONode>(location, operation, treeOf(std::move(operand)));
+  operand.state = Term::kNODE;
+  operand.node = std::move(tree);
 }
 
 // term4: term3 { ("&&" | "||") term3 }
@@ -547,7 +551,7 @@ Parser::Term Parser::term(int level) {
                                 : term3();
     if (left.failed() || right.failed())
       continue; // the error is reported; go on to the end of the grammar
-    left = makeInfix(location, operation, std::move(left), std::move(right));
+    makeInfix(location, operation, left, std::move(right));
   }
   return left;
 }
@@ -598,7 +602,7 @@ Parser::Term Parser::prefixedFactor() {
     return term;
   for (size_t i = count; i-- > 0;) {
     const Prefix& prefix = i < 2 ? few[i] : many[i - 2];
-    term = makePrefix(prefix.location, prefix.operation, std::move(term));
+    makePrefix(prefix.location, prefix.operation, term);
   }
   return term;
 }

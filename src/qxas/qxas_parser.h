@@ -251,7 +251,7 @@ protected:
   Term continueTerm(Term first);
   // The tree of a term that did not fail: an integer becomes its number
   // node.
-  ENodePtr treeOf(Term term) const;
+  ENodePtr treeOf(Term&& term) const;
 
 private:
   // Expression grammar, one function per precedence level.
@@ -267,8 +267,8 @@ private:
   Term factor();
   // An infix or prefix operator applied to terms that did not fail: applied
   // at once where the calculator would reduce it the same way at any time.
-  Term makeInfix(const Location& location, int operation, Term left, Term right) const;
-  Term makePrefix(const Location& location, int operation, Term operand) const;
+  void makeInfix(const Location& location, int operation, Term& left, Term&& right) const;
+  void makePrefix(const Location& location, int operation, Term& operand) const;
   // Open parentheses of the expression being parsed: each costs a few stack
   // frames, so their depth is limited.
   int mParenDepth = 0;
