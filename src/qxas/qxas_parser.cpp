@@ -441,16 +441,25 @@ Parser::Term Parser::parseTerm(Location& start) {
   start = mLook->location();
   if (tag() == '\n' || tag() == ',')
     return Term::integer(start, 0, cvDECIMAL);
-  return continueTerm(Term());
+  return rootTerm();
 }
 
 Parser::Term Parser::continueTerm(Term first) {
+  mFirstFactor = std::move(first);
+  return rootTerm();
+}
+
+// Each function of the grammar returns one named term or builds it in the
+// return statement, so that a term is made in its caller's place and never
+// moved on the way up.
+Parser::Term Parser::rootTerm() {
   isExprSyntaxValid = true;
   mParenDepth = 0;
-  mFirstFactor = std::move(first);
   Term root = term4();
-  if (!isExprSyntaxValid)
-    return Term();
+  if (!isExprSyntaxValid) {
+    root.state = Term::kFAILED;
+    root.node = nullptr;
+  }
   return root;
 }
 
@@ -611,18 +620,22 @@ Parser::Term Parser::prefixedFactor() {
 Parser::Term Parser::factor() {
   if (const IdToken* id = mLook->toId(); id && tag() == Token::TAG_ID) {
     const uint64_t valueIndex = mCuData->symtab->valueIndexOf(id->word());
-    Term term = Term::tree(MakeENode<ESNode>(id->location(), id->word(), valueIndex));
+    ENodePtr node = MakeENode<ESNode>(id->location(), id->word(), valueIndex);
     move();
-    return term;
+    return Term::tree(std::move(node));
   }
   if (const NumberToken* number = mLook->toNumber(); number && tag() == Token::TAG_NUMBER) {
-    Term term = number->isReal()
-                    ? Term::tree(MakeENode<ENNode>(number->location(), number->value(),
-                                                   number->view(),
-                                                   mAbsSection->currentDataBlock()))
-                    : Term::integer(number->location(), number->value(), number->view());
+    if (number->isReal()) {
+      ENodePtr node = MakeENode<ENNode>(number->location(), number->value(), number->view(),
+                                        mAbsSection->currentDataBlock());
+      move();
+      return Term::tree(std::move(node));
+    }
+    const Location location = number->location();
+    const int64_t value = number->value();
+    const ConstantView view = number->view();
     move();
-    return term;
+    return Term::integer(location, value, view);
   }
   if (tag() == '(') {
     if (mParenDepth >= kMaxParenDepth) {
@@ -631,25 +644,30 @@ Parser::Term Parser::factor() {
                                     "parentheses nested too deeply in expression");
       return Term();
     }
-    ++mParenDepth;
-    move();
-    Term term = term4();
-    --mParenDepth;
-    if (tag() == ')') {
-      move();
-    } else if (isExprSyntaxValid) {
-      isExprSyntaxValid = false;
-      if (tag() == '\n' || tag() == ',')
-        mCuData->messageList.addError(mLook->location(), "missing ')'");
-      else
-        mCuData->messageList.addError(mLook->location(),
-                                      "expected ')', got '" + lookText() + "'");
-    }
-    return term;
+    return parenthesizedFactor();
   }
   isExprSyntaxValid = false;
   mCuData->messageList.addError(mLook->location(),
                                 "expected expression or number or symbol name, got '" +
                                     lookText() + "'");
   return Term();
+}
+
+// factor() at "(", with room for one more level.
+Parser::Term Parser::parenthesizedFactor() {
+  ++mParenDepth;
+  move();
+  Term term = term4();
+  --mParenDepth;
+  if (tag() == ')') {
+    move();
+  } else if (isExprSyntaxValid) {
+    isExprSyntaxValid = false;
+    if (tag() == '\n' || tag() == ',')
+      mCuData->messageList.addError(mLook->location(), "missing ')'");
+    else
+      mCuData->messageList.addError(mLook->location(),
+                                    "expected ')', got '" + lookText() + "'");
+  }
+  return term;
 }

@@ -265,6 +265,9 @@ private:
   // unaryFactor() after a prefix operator.
   Term prefixedFactor();
   Term factor();
+  Term parenthesizedFactor();
+  // parseTerm() and continueTerm() from the first token of the operand on.
+  Term rootTerm();
   // An infix or prefix operator applied to terms that did not fail: applied
   // at once where the calculator would reduce it the same way at any time.
   void makeInfix(const Location& location, int operation, Term& left, Term&& right) const;
