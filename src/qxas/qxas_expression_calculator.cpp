@@ -769,8 +769,19 @@ void ExpressionCalculator::finishSymbolNode(const ENodePtr& node, const Symbol* 
 ENodePtr ExpressionCalculator::substitute(const ENodePtr& node, const Symbol& symbol,
                                           const Expression& definition) const {
   const ENodePtr& root = definition.eNode();
-  if (root->isNumber() && staysSymbolic(*asNumber(root), symbol))
-    return node;
+  if (root->isNumber()) {
+    const ENNode& number = *asNumber(root);
+    if (staysSymbolic(number, symbol))
+      return node;
+    // The common case, a label or a constant: a new number with the
+    // reference's offset folded in, made at once (what copying the leaf and
+    // adding the offset to it gives). A real is left to that.
+    if (number.view() != cvREAL)
+      return MakeENode<ENNode>(
+          number.packedLocation(),
+          wrap(bits(number.value()) + bits(asSymbol(node)->offset())),
+          asSymbol(node)->offset() == 0 ? number.view() : cvHEXADECIMAL, number.dataBlock());
+  }
   // A copy, so that the referring tree shares no node with the definition.
   ENodePtr copy = CopyENodeTree(root);
   addOffset(copy.get(), asSymbol(node)->offset());
