@@ -278,8 +278,23 @@ ENodePtr ExpressionCalculator::reduceDirectly(const ENodePtr& node, bool& ok) {
     bool leftOk = true;
     bool rightOk = true;
     op->setLeft(reduceDirectly(op->left(), leftOk));
-    if (op->right())
+    if (op->right()) {
+      if (leftOk && op->left()->isNumber() && op->right()->isSymbol() &&
+          !asNumber(op->left())->getSection()->isAbs())
+        if (const Expression* definition = readInPlace(op->right())) {
+          // The right operand names a label or a constant and the left one
+          // is a section offset: the operator step only reads the right
+          // one, so it reads the definition's own root instead of a copy
+          // the step would drop at once. Should the step fail, the
+          // reference becomes that copy all the same, as without this.
+          ENodePtr result = computeInfix(node, op->left(), definition->eNode(), ok);
+          if (!ok)
+            op->setRight(substitute(op->right(), *mDirectReferences[mNextDirectReference - 1].symbol,
+                                    *definition));
+          return result;
+        }
       op->setRight(reduceDirectly(op->right(), rightOk));
+    }
     if (!leftOk || !rightOk) {
       ok = false;
       return node;
@@ -289,6 +304,23 @@ ENodePtr ExpressionCalculator::reduceDirectly(const ENodePtr& node, bool& ok) {
   }
   ok = false;
   return node;
+}
+
+const Expression* ExpressionCalculator::readInPlace(const ENodePtr& node) {
+  const DirectReference& found = mDirectReferences[mNextDirectReference];
+  const Expression* definition = found.definition;
+  // What reduceDirectly would make a copy of, with nothing to add to it.
+  if (!definition || asSymbol(node)->offset() != 0)
+    return nullptr;
+  const ENNode& root = *asNumber(definition->eNode());
+  if (root.getSection()->isCommon() || staysSymbolic(root, *found.symbol))
+    return nullptr;
+  // The reference is taken: as reduceDirectly does, the definition is
+  // marked.
+  ++mNextDirectReference;
+  if (!definition->isCalculated())
+    found.definition->setIsCalculated(true);
+  return definition;
 }
 
 bool ExpressionCalculator::isExclusive(const ENode* node, int depth) {
@@ -791,7 +823,8 @@ ENodePtr ExpressionCalculator::substitute(const ENodePtr& node, const Symbol& sy
 // Operator step
 
 ENodePtr ExpressionCalculator::compute(const ENodePtr& node, bool& ok) {
-  return asOperator(node)->isPrefix() ? computePrefix(node, ok) : computeInfix(node, ok);
+  const EONode* op = asOperator(node);
+  return op->isPrefix() ? computePrefix(node, ok) : computeInfix(node, op->left(), op->right(), ok);
 }
 
 ENodePtr ExpressionCalculator::computePrefix(const ENodePtr& node, bool& ok) {
@@ -842,10 +875,9 @@ ENodePtr ExpressionCalculator::computePrefix(const ENodePtr& node, bool& ok) {
   }
 }
 
-ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, bool& ok) {
-  EONode* op = asOperator(node);
-  const ENodePtr& left = op->left();
-  const ENodePtr& right = op->right();
+ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, const ENodePtr& left,
+                                            const ENodePtr& right, bool& ok) {
+  const EONode* op = asOperator(node);
   const OperandKind l = kindOf(left.get());
   const OperandKind r = kindOf(right.get());
   const int operation = op->operation();
@@ -856,7 +888,7 @@ ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, bool& ok) {
   }
 
   if (l == OperandKind::ABSOLUTE && r == OperandKind::ABSOLUTE)
-    return computeAbsolute(node, ok);
+    return computeAbsolute(node, left, right, ok);
 
   if (l == OperandKind::ABSOLUTE && r == OperandKind::SECTION) {
     if (operation == '+' && !asNumber(left)->isRealNumber()) {
@@ -874,7 +906,7 @@ ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, bool& ok) {
     }
   } else if (l == OperandKind::SECTION && r == OperandKind::SECTION) {
     if (operation == '-')
-      return computeDifference(node, ok);
+      return computeDifference(node, left, right, ok);
   } else if (l == OperandKind::SYMBOL && r == OperandKind::ABSOLUTE) {
     if ((operation == '+' || operation == '-') && !asNumber(right)->isRealNumber()) {
       ESNode* symbol = asSymbol(left);
@@ -902,14 +934,15 @@ ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, bool& ok) {
 }
 
 // Both operands are numbers in sections other than "*ABS*", subtracted.
-ENodePtr ExpressionCalculator::computeDifference(const ENodePtr& node, bool& ok) {
-  EONode* op = asOperator(node);
-  ENNode* left = asNumber(op->left());
-  const ENNode* right = asNumber(op->right());
+ENodePtr ExpressionCalculator::computeDifference(const ENodePtr& node, const ENodePtr& leftNode,
+                                                 const ENodePtr& rightNode, bool& ok) {
+  const EONode* op = asOperator(node);
+  ENNode* left = asNumber(leftNode);
+  const ENNode* right = asNumber(rightNode);
   DataBlock* absBlock = mAbsSection->currentDataBlock();
   if (left->dataBlock() == right->dataBlock()) {
     left->setValue(wrap(bits(left->value()) - bits(right->value())), absBlock);
-    return op->left();
+    return leftNode;
   }
   const Section* section = left->getSection();
   if (section == right->getSection()) {
@@ -922,7 +955,7 @@ ENodePtr ExpressionCalculator::computeDifference(const ENodePtr& node, bool& ok)
     const int64_t a = left->dataBlock()->offsetForAssemblingAddress(left->value());
     const int64_t b = right->dataBlock()->offsetForAssemblingAddress(right->value());
     left->setValue(wrap(bits(a) - bits(b)), absBlock);
-    return op->left();
+    return leftNode;
   }
   if (right->getSection() == mSavedSection) {
     // A value relative to the place where it is stored: not supported.
@@ -934,10 +967,11 @@ ENodePtr ExpressionCalculator::computeDifference(const ENodePtr& node, bool& ok)
 }
 
 // Both operands are plain numbers; the result replaces the left one's value.
-ENodePtr ExpressionCalculator::computeAbsolute(const ENodePtr& node, bool& ok) {
-  EONode* op = asOperator(node);
-  ENNode* left = asNumber(op->left());
-  const ENNode* right = asNumber(op->right());
+ENodePtr ExpressionCalculator::computeAbsolute(const ENodePtr& node, const ENodePtr& leftNode,
+                                               const ENodePtr& rightNode, bool& ok) {
+  const EONode* op = asOperator(node);
+  ENNode* left = asNumber(leftNode);
+  const ENNode* right = asNumber(rightNode);
   const int64_t l = left->value();
   const int64_t r = right->value();
   const int operation = op->operation();
@@ -951,7 +985,7 @@ ENodePtr ExpressionCalculator::computeAbsolute(const ENodePtr& node, bool& ok) {
       return node;
     }
     left->setValue(value, false);
-    return op->left();
+    return leftNode;
   }
 
   // At least one real: the integer operand is converted, the arithmetic is
@@ -1029,7 +1063,7 @@ ENodePtr ExpressionCalculator::computeAbsolute(const ENodePtr& node, bool& ok) {
     left->setValue(doubleToBits(real), true);
   else
     left->setValue(integer, false);
-  return op->left();
+  return leftNode;
 }
 
 // Reading reduced expressions
