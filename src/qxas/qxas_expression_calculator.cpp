@@ -285,13 +285,20 @@ ENodePtr ExpressionCalculator::reduceDirectly(const ENodePtr& node, bool& ok) {
           // The right operand names a label or a constant and the left one
           // is a section offset: the operator step only reads the right
           // one, so it reads the definition's own root instead of a copy
-          // the step would drop at once. Should the step fail, the
-          // reference becomes that copy all the same, as without this.
+          // the step would drop at once. A step that fails changes nothing
+          // but says what failed, quoting the operator's tree: that is
+          // then done again, silent the first time, on the tree with the
+          // copy in place, as without this.
+          const bool print = mIsPrintError;
+          mIsPrintError = false;
           ENodePtr result = computeInfix(node, op->left(), definition->eNode(), ok);
-          if (!ok)
-            op->setRight(substitute(op->right(), *mDirectReferences[mNextDirectReference - 1].symbol,
-                                    *definition));
-          return result;
+          mIsPrintError = print;
+          if (ok)
+            return result;
+          op->setRight(substitute(op->right(), *mDirectReferences[mNextDirectReference - 1].symbol,
+                                  *definition));
+          ok = true;
+          return compute(node, ok);
         }
       op->setRight(reduceDirectly(op->right(), rightOk));
     }
