@@ -140,6 +140,10 @@ static thread_local unsigned tDestroyDepth = 0;
 constexpr unsigned kDestroyDepth = 64;
 
 EONode::~EONode() {
+  // Operands that are no operators end no deeper: the members' own
+  // destructors release them, without counting the depth.
+  if ((!left_ || !left_->isOperator()) && (!right_ || !right_->isOperator()))
+    return;
   if (tDestroyDepth < kDestroyDepth) {
     ++tDestroyDepth;
     left_.reset();

@@ -278,8 +278,30 @@ ENodePtr ExpressionCalculator::reduceDirectly(const ENodePtr& node, bool& ok) {
     bool leftOk = true;
     bool rightOk = true;
     op->setLeft(reduceDirectly(op->left(), leftOk));
-    if (op->right())
+    if (op->right()) {
+      if (leftOk && op->left()->isNumber() && op->right()->isSymbol() &&
+          !asNumber(op->left())->getSection()->isAbs())
+        if (const Expression* definition = readInPlace(op->right())) {
+          // The right operand names a label or a constant and the left one
+          // is a section offset: the operator step only reads the right
+          // one, so it reads the definition's own root instead of a copy
+          // the step would drop at once. A step that fails changes nothing
+          // but says what failed, quoting the operator's tree: that is
+          // then done again, silent the first time, on the tree with the
+          // copy in place, as without this.
+          const bool print = mIsPrintError;
+          mIsPrintError = false;
+          ENodePtr result = computeInfix(node, op->left(), definition->eNode(), ok);
+          mIsPrintError = print;
+          if (ok)
+            return result;
+          op->setRight(substitute(op->right(), *mDirectReferences[mNextDirectReference - 1].symbol,
+                                  *definition));
+          ok = true;
+          return compute(node, ok);
+        }
       op->setRight(reduceDirectly(op->right(), rightOk));
+    }
     if (!leftOk || !rightOk) {
       ok = false;
       return node;
@@ -289,6 +311,23 @@ ENodePtr ExpressionCalculator::reduceDirectly(const ENodePtr& node, bool& ok) {
   }
   ok = false;
   return node;
+}
+
+const Expression* ExpressionCalculator::readInPlace(const ENodePtr& node) {
+  const DirectReference& found = mDirectReferences[mNextDirectReference];
+  const Expression* definition = found.definition;
+  // What reduceDirectly would make a copy of, with nothing to add to it.
+  if (!definition || asSymbol(node)->offset() != 0)
+    return nullptr;
+  const ENNode& root = *asNumber(definition->eNode());
+  if (root.getSection()->isCommon() || staysSymbolic(root, *found.symbol))
+    return nullptr;
+  // The reference is taken: as reduceDirectly does, the definition is
+  // marked.
+  ++mNextDirectReference;
+  if (!definition->isCalculated())
+    found.definition->setIsCalculated(true);
+  return definition;
 }
 
 bool ExpressionCalculator::isExclusive(const ENode* node, int depth) {
@@ -769,8 +808,19 @@ void ExpressionCalculator::finishSymbolNode(const ENodePtr& node, const Symbol* 
 ENodePtr ExpressionCalculator::substitute(const ENodePtr& node, const Symbol& symbol,
                                           const Expression& definition) const {
   const ENodePtr& root = definition.eNode();
-  if (root->isNumber() && staysSymbolic(*asNumber(root), symbol))
-    return node;
+  if (root->isNumber()) {
+    const ENNode& number = *asNumber(root);
+    if (staysSymbolic(number, symbol))
+      return node;
+    // The common case, a label or a constant: a new number with the
+    // reference's offset folded in, made at once (what copying the leaf and
+    // adding the offset to it gives). A real is left to that.
+    if (number.view() != cvREAL)
+      return MakeENode<ENNode>(
+          number.packedLocation(),
+          wrap(bits(number.value()) + bits(asSymbol(node)->offset())),
+          asSymbol(node)->offset() == 0 ? number.view() : cvHEXADECIMAL, number.dataBlock());
+  }
   // A copy, so that the referring tree shares no node with the definition.
   ENodePtr copy = CopyENodeTree(root);
   addOffset(copy.get(), asSymbol(node)->offset());
@@ -780,7 +830,8 @@ ENodePtr ExpressionCalculator::substitute(const ENodePtr& node, const Symbol& sy
 // Operator step
 
 ENodePtr ExpressionCalculator::compute(const ENodePtr& node, bool& ok) {
-  return asOperator(node)->isPrefix() ? computePrefix(node, ok) : computeInfix(node, ok);
+  const EONode* op = asOperator(node);
+  return op->isPrefix() ? computePrefix(node, ok) : computeInfix(node, op->left(), op->right(), ok);
 }
 
 ENodePtr ExpressionCalculator::computePrefix(const ENodePtr& node, bool& ok) {
@@ -831,10 +882,9 @@ ENodePtr ExpressionCalculator::computePrefix(const ENodePtr& node, bool& ok) {
   }
 }
 
-ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, bool& ok) {
-  EONode* op = asOperator(node);
-  const ENodePtr& left = op->left();
-  const ENodePtr& right = op->right();
+ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, const ENodePtr& left,
+                                            const ENodePtr& right, bool& ok) {
+  const EONode* op = asOperator(node);
   const OperandKind l = kindOf(left.get());
   const OperandKind r = kindOf(right.get());
   const int operation = op->operation();
@@ -845,7 +895,7 @@ ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, bool& ok) {
   }
 
   if (l == OperandKind::ABSOLUTE && r == OperandKind::ABSOLUTE)
-    return computeAbsolute(node, ok);
+    return computeAbsolute(node, left, right, ok);
 
   if (l == OperandKind::ABSOLUTE && r == OperandKind::SECTION) {
     if (operation == '+' && !asNumber(left)->isRealNumber()) {
@@ -863,7 +913,7 @@ ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, bool& ok) {
     }
   } else if (l == OperandKind::SECTION && r == OperandKind::SECTION) {
     if (operation == '-')
-      return computeDifference(node, ok);
+      return computeDifference(node, left, right, ok);
   } else if (l == OperandKind::SYMBOL && r == OperandKind::ABSOLUTE) {
     if ((operation == '+' || operation == '-') && !asNumber(right)->isRealNumber()) {
       ESNode* symbol = asSymbol(left);
@@ -891,14 +941,15 @@ ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, bool& ok) {
 }
 
 // Both operands are numbers in sections other than "*ABS*", subtracted.
-ENodePtr ExpressionCalculator::computeDifference(const ENodePtr& node, bool& ok) {
-  EONode* op = asOperator(node);
-  ENNode* left = asNumber(op->left());
-  const ENNode* right = asNumber(op->right());
+ENodePtr ExpressionCalculator::computeDifference(const ENodePtr& node, const ENodePtr& leftNode,
+                                                 const ENodePtr& rightNode, bool& ok) {
+  const EONode* op = asOperator(node);
+  ENNode* left = asNumber(leftNode);
+  const ENNode* right = asNumber(rightNode);
   DataBlock* absBlock = mAbsSection->currentDataBlock();
   if (left->dataBlock() == right->dataBlock()) {
     left->setValue(wrap(bits(left->value()) - bits(right->value())), absBlock);
-    return op->left();
+    return leftNode;
   }
   const Section* section = left->getSection();
   if (section == right->getSection()) {
@@ -911,7 +962,7 @@ ENodePtr ExpressionCalculator::computeDifference(const ENodePtr& node, bool& ok)
     const int64_t a = left->dataBlock()->offsetForAssemblingAddress(left->value());
     const int64_t b = right->dataBlock()->offsetForAssemblingAddress(right->value());
     left->setValue(wrap(bits(a) - bits(b)), absBlock);
-    return op->left();
+    return leftNode;
   }
   if (right->getSection() == mSavedSection) {
     // A value relative to the place where it is stored: not supported.
@@ -923,10 +974,11 @@ ENodePtr ExpressionCalculator::computeDifference(const ENodePtr& node, bool& ok)
 }
 
 // Both operands are plain numbers; the result replaces the left one's value.
-ENodePtr ExpressionCalculator::computeAbsolute(const ENodePtr& node, bool& ok) {
-  EONode* op = asOperator(node);
-  ENNode* left = asNumber(op->left());
-  const ENNode* right = asNumber(op->right());
+ENodePtr ExpressionCalculator::computeAbsolute(const ENodePtr& node, const ENodePtr& leftNode,
+                                               const ENodePtr& rightNode, bool& ok) {
+  const EONode* op = asOperator(node);
+  ENNode* left = asNumber(leftNode);
+  const ENNode* right = asNumber(rightNode);
   const int64_t l = left->value();
   const int64_t r = right->value();
   const int operation = op->operation();
@@ -940,7 +992,7 @@ ENodePtr ExpressionCalculator::computeAbsolute(const ENodePtr& node, bool& ok) {
       return node;
     }
     left->setValue(value, false);
-    return op->left();
+    return leftNode;
   }
 
   // At least one real: the integer operand is converted, the arithmetic is
@@ -1018,7 +1070,7 @@ ENodePtr ExpressionCalculator::computeAbsolute(const ENodePtr& node, bool& ok) {
     left->setValue(doubleToBits(real), true);
   else
     left->setValue(integer, false);
-  return op->left();
+  return leftNode;
 }
 
 // Reading reduced expressions

@@ -451,7 +451,9 @@ TEST_F(Calc, DirectReductionAndTheWorkStackAgree) {
       "u-u",     "u-a",     "a-u",   "a*2",    "-a",      "~u",    "!a",    "k*3",   "k/0",
       "k%0",     "(k-5)/0", "r+1",   "r*k",    "~r",      "r<<1",  "c",     "c+1",   "c-c",
       "m+1",     "m-m",     "m*2",   "w+1",    "w-w",     "w-a",   "a==a",  "a<b",   "u&&k",
-      "(a-b)+(d-d)",        "((u+1)-(u-1))", "-(-(-k))", "k||0", "b-a-(b-a)", "a-m", "m-a"};
+      "(a-b)+(d-d)",        "((u+1)-(u-1))", "-(-(-k))", "k||0", "b-a-(b-a)", "a-m", "m-a",
+      // A section offset on the left, a label or constant on the right.
+      "a+k",     "a-k",     "a*k",   "a+r",    "a-c",     "a==b",  "(a+4)-b", "d-a-k", "a-(b+1)"};
   struct Context {
     Section* saved;
     bool afterParsing;
