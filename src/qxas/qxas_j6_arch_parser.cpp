@@ -230,7 +230,10 @@ ArchCommandArgumentPtr J6ArchParser::parseValueArgument(uint32_t number, int8_t 
   } else if (id) {
     location = id->location();
     const uint64_t valueIndex = mCuData->symtab->valueIndexOf(id->word());
-    term = Term::tree(MakeENode<ESNode>(location, id->word(), valueIndex));
+    // The node factor() makes, written out rather than through MakeENode:
+    // another caller of that instantiation makes the compiler stop inlining
+    // it into the grammar, which every other operand then pays for.
+    term = Term::tree(ENodePtr(new ESNode(PackedLocation(location), id->word(), valueIndex)));
     move();
     if (!endsLoneFactor(tag()))
       term = continueTerm(std::move(term));
