@@ -1,6 +1,7 @@
 #include "qxas_arch_command_argument.h"
 
 #include "qxas_arch_command.h"
+#include "qxas_helpers.h"
 
 #include <cassert>
 
@@ -31,5 +32,15 @@ std::ostream& ArchCommandVArgument::print(std::ostream& out) const {
   out << "<EXP:";
   mExpr->print(out);
   // The expression may leave another radix on the stream.
+  return out << std::dec << "; VIEW:" << static_cast<int>(view()) << '>';
+}
+
+std::ostream& ArchCommandIntegerArgument::printValue(std::ostream& out) const {
+  return PrintConstantValue(out, mValue, mConstantView);
+}
+
+std::ostream& ArchCommandIntegerArgument::print(std::ostream& out) const {
+  out << "<EXP:";
+  printValue(out);
   return out << std::dec << "; VIEW:" << static_cast<int>(view()) << '>';
 }

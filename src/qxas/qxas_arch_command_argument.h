@@ -23,7 +23,7 @@ public:
   // Which of the kinds below an argument is, so that the checks and the
   // encoder tell them apart without a dynamic_cast per operand. A target's
   // classes keep the kind of the base they derive from.
-  enum Kind : uint8_t { akINVALID, akNUMBER, akREF, akVALUE };
+  enum Kind : uint8_t { akINVALID, akNUMBER, akREF, akVALUE, akINTEGER };
 
   explicit ArchCommandArgument(int8_t view) : ArchCommandArgument(akINVALID, view, 0) {}
   virtual ~ArchCommandArgument() = default;
@@ -119,4 +119,31 @@ public:
 
 private:
   ExpressionPtr mExpr; // never null
+};
+
+// A value that came to a plain integer of the absolute section as it was
+// read: kept as its value and the form it is printed in, with no expression
+// for the calculator, as there is nothing to reduce. Like a value argument
+// it takes a 4-byte word after the command word unless the target sets its
+// width to 0.
+class ArchCommandIntegerArgument : public ArchCommandArgument {
+public:
+  ArchCommandIntegerArgument(int64_t value, ConstantView constantView, int8_t view,
+                             uint32_t number = 0)
+      : ArchCommandArgument(akINTEGER, view, 4, number), mValue(value),
+        mConstantView(constantView) {}
+  int64_t value() const { return mValue; }
+  // Decimal, hexadecimal, ... as the number node of the value would print.
+  ConstantView constantView() const { return mConstantView; }
+  // "<EXP:" value "; VIEW:" view ">", as a value argument over the number
+  // prints.
+  std::ostream& print(std::ostream& out) const override;
+
+protected:
+  // The value as its number node prints it.
+  std::ostream& printValue(std::ostream& out) const;
+
+private:
+  int64_t mValue;
+  ConstantView mConstantView;
 };

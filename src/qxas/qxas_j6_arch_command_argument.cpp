@@ -47,3 +47,22 @@ std::ostream& J6ArchCommandVArgument::print(std::ostream& out) const {
     return ArchCommandVArgument::print(out);
   }
 }
+
+std::ostream& J6ArchCommandIntegerArgument::print(std::ostream& out) const {
+  switch (view()) {
+  case cavDIRECT_EXP:
+    printValue(out);
+    return out << std::dec;
+  case cavDM_EXP:
+    printValue(out << "[ ");
+    return out << std::dec << " ]";
+  case cavDIRECT_REGISTER_EXP:
+    printValue(out << '#' << std::dec << number() << ", ");
+    return out << std::dec;
+  case cavDM_REGISTER_EXP:
+    printValue(out << "[ #" << std::dec << number() << ", ");
+    return out << std::dec << " ]";
+  default:
+    return ArchCommandIntegerArgument::print(out);
+  }
+}

@@ -54,3 +54,17 @@ public:
   // form.
   std::ostream& print(std::ostream& out) const override;
 };
+
+// A value operand (views 4 to 7) that is a plain integer: the value, with
+// the base register of the register-relative forms. Prints as the value
+// argument over the same number would.
+class J6ArchCommandIntegerArgument final : public ArchCommandIntegerArgument {
+public:
+  // number is the base register for views 6 and 7, 0 for views 4 and 5.
+  J6ArchCommandIntegerArgument(uint32_t number, int64_t value, ConstantView constantView,
+                               int8_t view)
+      : ArchCommandIntegerArgument(value, constantView, view, number) {}
+  uint32_t number() const { return mNumber; }
+  // "5", "[ 5 ]", "#4, 5", "[ #4, 5 ]"; other views in the base form.
+  std::ostream& print(std::ostream& out) const override;
+};

@@ -61,16 +61,29 @@ void J6ArchParser::parseArgAndImmCommand(ArchCommand& cmd) {
     return;
   cmd.addArgument(parseSwitchBoardArgument(false));
   checkAndMovenPast(',', "comma and second argument");
-  ArchCommandArgumentPtr imm = createCommandVArgument(0, parseExpression(), cavDIRECT_EXP);
+  Location start;
+  ArchCommandArgumentPtr imm = parseValueArgument(0, cavDIRECT_EXP, &start);
   // The immediate is part of the command word: no value word follows.
   imm->setWidth(0);
   Expression* value = imm->kind() == ArchCommandArgument::akVALUE
                           ? static_cast<J6ArchCommandVArgument&>(*imm).expr()
                           : nullptr;
+  const bool integer = imm->kind() == ArchCommandArgument::akINTEGER;
+  const int64_t integerValue =
+      integer ? static_cast<J6ArchCommandIntegerArgument&>(*imm).value() : 0;
   cmd.addArgument(std::move(imm));
   isNewLine();
   if (value)
     checkImmediate(value);
+  else if (integer)
+    checkImmediate(integerValue, start);
+}
+
+void J6ArchParser::checkImmediate(int64_t value, const Location& location) {
+  // Taken as unsigned, so -1 is out of range too, as for an expression.
+  if (static_cast<uint32_t>(value) > kMaxImmediate)
+    mCuData->messageList.addWarning(location,
+                                    "constant value for this command cannot be larger than 6 bit");
 }
 
 void J6ArchParser::checkImmediate(Expression* expr) {
@@ -181,15 +194,65 @@ ArchCommandArgumentPtr J6ArchParser::parseVField(bool isDM) {
     }
     if (tag() == ',')
       move();
-    ExpressionPtr expr =
-        isDM && tag() == ']' ? getEmptyExpression(mLook->location()) : parseExpression();
-    return createCommandVArgument(reg->number(), std::move(expr),
-                                  isDM ? cavDM_REGISTER_EXP : cavDIRECT_REGISTER_EXP);
+    return parseValueArgument(reg->number(), isDM ? cavDM_REGISTER_EXP : cavDIRECT_REGISTER_EXP);
   }
-  if (!isDM)
-    return createCommandVArgument(0, parseExpression(), cavDIRECT_EXP);
-  ExpressionPtr expr = tag() == ']' ? getEmptyExpression(mLook->location()) : parseExpression();
-  return createCommandVArgument(0, std::move(expr), cavDM_EXP);
+  return parseValueArgument(0, isDM ? cavDM_EXP : cavDIRECT_EXP);
+}
+
+namespace {
+
+// Whether a token ends a value operand that consists of one factor: none of
+// these is an operator, so the grammar would stop there as well.
+bool endsLoneFactor(int tag) {
+  return tag == ',' || tag == '\n' || tag == ']' || tag == Token::TAG_EOF || tag == Token::TAG_EOD;
+}
+
+} // namespace
+
+// value: expression
+// In brackets the expression may be left out (0). A lone integer or symbol,
+// the commonest values, is read from its token without the grammar; one that
+// an operator follows starts the operand the grammar continues. start, when
+// given, receives the operand's position.
+ArchCommandArgumentPtr J6ArchParser::parseValueArgument(uint32_t number, int8_t view,
+                                                        Location* start) {
+  Location location;
+  Term term;
+  const int first = tag();
+  const NumberToken* token = first == Token::TAG_NUMBER ? mLook->toNumber() : nullptr;
+  const IdToken* id = first == Token::TAG_ID ? mLook->toId() : nullptr;
+  if (token && !token->isReal()) {
+    location = token->location();
+    term = Term::integer(location, token->value(), token->view());
+    move();
+    if (!endsLoneFactor(tag()))
+      term = continueTerm(std::move(term));
+  } else if (id) {
+    location = id->location();
+    const uint64_t valueIndex = mCuData->symtab->valueIndexOf(id->word());
+    // The node factor() makes, written out rather than through MakeENode:
+    // another caller of that instantiation makes the compiler stop inlining
+    // it into the grammar, which every other operand then pays for.
+    term = Term::tree(ENodePtr(new ESNode(PackedLocation(location), id->word(), valueIndex)));
+    move();
+    if (!endsLoneFactor(tag()))
+      term = continueTerm(std::move(term));
+  } else if (first == ']' && (view == cavDM_EXP || view == cavDM_REGISTER_EXP)) {
+    location = mLook->location();
+    term = Term::integer(location, 0, cvDECIMAL);
+  } else {
+    term = parseTerm(location);
+  }
+  if (start)
+    *start = location;
+  if (term.failed())
+    return MakeArgument<ArchCommandArgument>(cavINVALID);
+  // A plain integer of "*ABS*" leaves the calculator nothing to do: it is
+  // kept as its value.
+  if (term.isInteger())
+    return MakeArgument<J6ArchCommandIntegerArgument>(number, term.value, term.view, view);
+  return MakeArgument<J6ArchCommandVArgument>(
+      number, std::make_unique<Expression>(location, std::move(term.node)), view);
 }
 
 // operand: switchboard | vfield | "[" (switchboard | vfield) "]"
@@ -229,9 +292,3 @@ const J6ArchParser::SharedNumberTable& J6ArchParser::sharedNumbers() {
   return *table;
 }
 
-ArchCommandArgumentPtr J6ArchParser::createCommandVArgument(uint32_t number, ExpressionPtr expr,
-                                                            int8_t view) {
-  if (!expr)
-    return MakeArgument<ArchCommandArgument>(cavINVALID);
-  return MakeArgument<J6ArchCommandVArgument>(number, std::move(expr), view);
-}

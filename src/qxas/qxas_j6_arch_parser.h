@@ -11,7 +11,7 @@
 #include <cassert>
 #include <cstdint>
 
-class J6ArchParser : public ArchParser {
+class J6ArchParser final : public ArchParser {
 public:
   J6ArchParser(const Options& options, CompilationUnitData* cuData);
 
@@ -26,9 +26,14 @@ protected:
   ArchCommandArgumentPtr parseVField(bool isDM) override;
   ArchCommandArgumentPtr parseSecondArgument(bool enableSB) override;
 
-  // A value argument over expr, or an invalid plain argument when the
-  // expression could not be parsed (expr null).
-  ArchCommandArgumentPtr createCommandVArgument(uint32_t number, ExpressionPtr expr, int8_t view);
+  // value: expression
+  // The value argument of `view` (4 to 7) with base register `number`: an
+  // integer argument when the operand comes to a plain integer as it is
+  // read, a value argument over its expression otherwise, an invalid plain
+  // argument after a syntax error (reported). start, when given, receives
+  // the operand's position.
+  ArchCommandArgumentPtr parseValueArgument(uint32_t number, int8_t view,
+                                            Location* start = nullptr);
 
   // A number argument (views cavINVALID to cavREGISTER). Arguments do not
   // change once made, so all commands share one object of the run per small
@@ -58,4 +63,6 @@ private:
 
   // Warns when the parse-time value of a shift count exceeds 6 bits.
   void checkImmediate(Expression* expr);
+  // The same for a shift count that is a plain integer, read at location.
+  void checkImmediate(int64_t value, const Location& location);
 };

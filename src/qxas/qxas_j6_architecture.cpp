@@ -172,17 +172,23 @@ void J6Architecture::initRegisterTable() {
 namespace {
 
 // A value operand's field: bit 0 says bracketed, bits 1-5 the base register.
-uint32_t valueField(const J6ArchCommandVArgument& value) {
-  switch (value.view()) {
+uint32_t valueField(int8_t view, uint32_t baseRegister) {
+  switch (view) {
   case cavDIRECT_EXP:
     return 0;
   case cavDM_EXP:
     return 1;
   case cavDIRECT_REGISTER_EXP:
-    return 2 * value.number();
+    return 2 * baseRegister;
   default:
-    return 2 * value.number() + 1;
+    return 2 * baseRegister + 1;
   }
+}
+
+// The value word of an integer argument: its low 4 bytes, as the reduced
+// number would give them; an absolute number takes no relocation.
+uint32_t integerWord(const J6ArchCommandIntegerArgument& value) {
+  return static_cast<uint32_t>(TruncateToSignificantBytes(value.value(), 4));
 }
 
 } // namespace
@@ -216,7 +222,8 @@ void J6Architecture::fillTextBlocks(Section* sec, BlockRange blocks, SectionImag
         using FieldKind = J6CommandWord::FieldKind;
         FieldKind kinds[2] = {J6CommandWord::fkNONE, J6CommandWord::fkNONE};
         uint32_t fields[2] = {0, 0};
-        const J6ArchCommandVArgument* values[2] = {nullptr, nullptr};
+        // The arguments that add a value word, of either value kind.
+        const ArchCommandArgument* values[2] = {nullptr, nullptr};
         int placed = 0;
         bool valuePlaced = false;
         for (const ArchCommandArgumentPtr& argument : cmd) {
@@ -242,7 +249,21 @@ void J6Architecture::fillTextBlocks(Section* sec, BlockRange blocks, SectionImag
               fields[placed] = static_cast<uint32_t>(AdjustValue(value->expr(), 4, symtab)) &
                                J6CommandWord::kFieldMask;
             } else {
-              fields[placed] = valueField(*value);
+              fields[placed] = valueField(view, value->number());
+              values[placed] = value;
+            }
+            valuePlaced = true;
+            break;
+          }
+          case ArchCommandArgument::akINTEGER: {
+            assert(dynamic_cast<const J6ArchCommandIntegerArgument*>(argument.get()));
+            const auto* value = static_cast<const J6ArchCommandIntegerArgument*>(argument.get());
+            if (immediateForm) {
+              QX_ASSERT(placed == 1 && view == cavDIRECT_EXP,
+                        "invalid paragraph command argument: immediate");
+              fields[placed] = integerWord(*value) & J6CommandWord::kFieldMask;
+            } else {
+              fields[placed] = valueField(view, value->number());
               values[placed] = value;
             }
             valuePlaced = true;
@@ -262,9 +283,14 @@ void J6Architecture::fillTextBlocks(Section* sec, BlockRange blocks, SectionImag
           it = next;
 
         *secImg << J6CommandWord::make(*command, kinds, fields, paragraphEnd);
-        for (const J6ArchCommandVArgument* value : values) {
-          if (!value)
+        for (const ArchCommandArgument* argument : values) {
+          if (!argument)
             continue;
+          if (argument->kind() == ArchCommandArgument::akINTEGER) {
+            *secImg << integerWord(static_cast<const J6ArchCommandIntegerArgument&>(*argument));
+            continue;
+          }
+          const auto* value = static_cast<const J6ArchCommandVArgument*>(argument);
           const uint32_t offset = static_cast<uint32_t>(secImg->tellp());
           *secImg << static_cast<uint32_t>(AdjustValue(value->expr(), 4, symtab));
           addRelocationEntry(sec, offset, value->expr(), 4, symtab, reltab);

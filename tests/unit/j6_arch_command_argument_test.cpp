@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iomanip>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -56,6 +58,36 @@ TEST_F(J6Arguments, EveryViewPrintsItsListingForm) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(printed(*c.arg), c.text) << "view " << int(c.arg->view());
+}
+
+// An operand that came to a plain integer is kept as an integer argument; the
+// listing must not tell it from the value argument over the same number, in
+// any view and whatever form the number is written in, also on a stream left
+// in hexadecimal.
+TEST_F(J6Arguments, IntegerArgumentPrintsAsTheValueOverItsNumber) {
+  const int64_t values[] = {0, 8, -78219282, INT64_MIN, 0x1234};
+  const ConstantView forms[] = {cvBINARY, cvOCTAL, cvDECIMAL, cvHEXADECIMAL, cvLITERAL};
+  for (int8_t view = cavINVALID; view <= cavDM_REGISTER_EXP; ++view)
+    for (const int64_t v : values)
+      for (const ConstantView form : forms) {
+        const uint32_t reg = view >= cavDIRECT_REGISTER_EXP ? 4 : 0;
+        const J6ArchCommandIntegerArgument integer(reg, v, form, view);
+        ArchCommandArgumentPtr expected = value(reg, num(v, form), view);
+        EXPECT_EQ(printed(integer), printed(*expected))
+            << "view " << int(view) << " value " << v << " form " << int(form);
+        std::ostringstream a, b;
+        a << std::hex << std::uppercase;
+        b << std::hex << std::uppercase;
+        integer.print(a) << 10;
+        expected->print(b) << 10;
+        EXPECT_EQ(a.str(), b.str()) << "view " << int(view);
+      }
+  // The kind, number and width the encoder reads.
+  const J6ArchCommandIntegerArgument integer(7, -2, cvDECIMAL, cavDM_REGISTER_EXP);
+  EXPECT_EQ(integer.kind(), ArchCommandArgument::akINTEGER);
+  EXPECT_EQ(integer.number(), 7u);
+  EXPECT_EQ(integer.value(), -2);
+  EXPECT_EQ(integer.width(), 4u);
 }
 
 // The section listing writes each offset in upper-case hexadecimal and leaves

@@ -53,7 +53,8 @@ public:
 };
 
 // The argument's class, view and number, e.g. "N1:2" (number argument, view
-// 1, distance 2), "V6:4" (value argument, view 6, base register 4), "R1:0"
+// 1, distance 2), "V6:4" (value argument, view 6, base register 4), "C4:0"
+// (integer argument, view 4, no base register), "R1:0"
 // (reference, view 1, to the command at index 0), "I0" (invalid plain).
 std::string shape(const ArchCommandArgument& arg) {
   const std::string view = std::to_string(int(arg.view()));
@@ -61,6 +62,8 @@ std::string shape(const ArchCommandArgument& arg) {
     return "N" + view + ":" + std::to_string(n->number());
   if (auto* v = dynamic_cast<const J6ArchCommandVArgument*>(&arg))
     return "V" + view + ":" + std::to_string(v->number());
+  if (auto* c = dynamic_cast<const J6ArchCommandIntegerArgument*>(&arg))
+    return "C" + view + ":" + std::to_string(c->number());
   if (auto* r = dynamic_cast<const J6ArchCommandRefArgument*>(&arg))
     return "R" + view + ":" + std::to_string(r->ref()->index());
   return "I" + view;
@@ -103,27 +106,36 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // One operand: the first field stays empty.
         OperandCase{"abs_l @2", "N1:0 N1:2", 4, "abs_l @0, @2", true},
-        OperandCase{"abs_l 5", "N1:0 V4:0", 8, "abs_l @0, 5", true},
+        OperandCase{"abs_l 5", "N1:0 C4:0", 8, "abs_l @0, 5", true},
         OperandCase{"abs_l [@1]", "N1:0 N2:1", 4, "abs_l @0, [ @1 ]", true},
-        OperandCase{"abs_l [5]", "N1:0 V5:0", 8, "abs_l @0, [ 5 ]", true},
+        OperandCase{"abs_l [5]", "N1:0 C5:0", 8, "abs_l @0, [ 5 ]", true},
         // Two operands with and without a leading switchboard reference.
         OperandCase{"add_l @1, [@2]", "N1:1 N2:2", 4, "add_l @1, [ @2 ]", true},
-        OperandCase{"add_l @1, 7", "N1:1 V4:0", 8, "add_l @1, 7", true},
-        OperandCase{"add_l 1, 2", "V4:0 V4:0", 12, "add_l 1, 2", true},
-        OperandCase{"add_l , 2", "V4:0 V4:0", 12, "add_l 0, 2", true},
+        OperandCase{"add_l @1, 7", "N1:1 C4:0", 8, "add_l @1, 7", true},
+        OperandCase{"add_l 1, 2", "C4:0 C4:0", 12, "add_l 1, 2", true},
+        OperandCase{"add_l , 2", "C4:0 C4:0", 12, "add_l 0, 2", true},
+        // Values that stay expressions: a symbol, alone or with more; a
+        // constant operation comes to an integer, printed in hexadecimal.
+        OperandCase{"abs_l x", "N1:0 V4:0", 8, "abs_l @0, x", true},
+        OperandCase{"abs_l [x]", "N1:0 V5:0", 8, "abs_l @0, [ x ]", true},
+        OperandCase{"add_l @1, x+3", "N1:1 V4:0", 8, "add_l @1, x+3", true},
+        OperandCase{"add_l @1, 3+x", "N1:1 V4:0", 8, "add_l @1, x+3", true},
+        OperandCase{"add_l @1, (2*3)", "N1:1 C4:0", 8, "add_l @1, 0x6", true},
+        OperandCase{"add_l 0x10, 'a", "C4:0 C4:0", 12, "add_l 0x10, 'a", true},
+        OperandCase{"load_l [#SP, x]", "N1:0 V7:4", 8, "load_l @0, [ #4, x ]", true},
         // Register-relative values; the comma and, in brackets, the value
         // may be left out.
-        OperandCase{"load_l [#SP, 8]", "N1:0 V7:4", 8, "load_l @0, [ #4, 8 ]", true},
-        OperandCase{"load_l [#SP]", "N1:0 V7:4", 8, "load_l @0, [ #4, 0 ]", true},
-        OperandCase{"load_l #SP, 8", "N1:0 V6:4", 8, "load_l @0, #4, 8", true},
-        OperandCase{"load_l #GPR24 8", "N1:0 V6:31", 8, "load_l @0, #31, 8", true},
+        OperandCase{"load_l [#SP, 8]", "N1:0 C7:4", 8, "load_l @0, [ #4, 8 ]", true},
+        OperandCase{"load_l [#SP]", "N1:0 C7:4", 8, "load_l @0, [ #4, 0 ]", true},
+        OperandCase{"load_l #SP, 8", "N1:0 C6:4", 8, "load_l @0, #4, 8", true},
+        OperandCase{"load_l #GPR24 8", "N1:0 C6:31", 8, "load_l @0, #31, 8", true},
         // Register commands.
         OperandCase{"setrg_q #SP, @1", "N3:4 N1:1", 4, "setrg_q #4, @1", true},
-        OperandCase{"setrg_q #PSW, [#RETA, 4]", "N3:0 V7:1", 8, "setrg_q #0, [ #1, 4 ]", true},
+        OperandCase{"setrg_q #PSW, [#RETA, 4]", "N3:0 C7:1", 8, "setrg_q #0, [ #1, 4 ]", true},
         OperandCase{"getrg_l #GPR0", "N3:7", 4, "getrg_l #7", true},
         OperandCase{"getrg_l #7", "N3:7", 4, "getrg_l #7", true},
         // The immediate lives in the command word.
-        OperandCase{"sllcn_l @1, 5", "N1:1 V4:0", 4, "sllcn_l @1, 5", true},
+        OperandCase{"sllcn_l @1, 5", "N1:1 C4:0", 4, "sllcn_l @1, 5", true},
         // Errors keep the command's shape.
         OperandCase{"getrg_l #99", "N0:0", 4, "getrg_l <NUM:0; VIEW:0>", false},
         OperandCase{"load_l #PSW, 4", "N1:0 N0:0", 4, "load_l @0, <NUM:0; VIEW:0>", false},
@@ -197,17 +209,17 @@ TEST(J6Immediate, SymbolDefinedLaterIsReducedAgain) {
   EXPECT_EQ(run.messages(), ""); // nothing to warn about while reading
   std::vector<const ArchCommand*> cmds = run.commands();
   ASSERT_EQ(cmds.size(), 3u);
-  auto immediate = [&](size_t i) {
-    auto* v = dynamic_cast<const J6ArchCommandVArgument*>((cmds[i]->begin() + 1)->get());
-    EXPECT_TRUE(v);
-    EXPECT_EQ(v->width(), 0u);
-    return v->expr();
-  };
-  Expression* symbolic = immediate(0);
+  auto* v = dynamic_cast<const J6ArchCommandVArgument*>((cmds[0]->begin() + 1)->get());
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->width(), 0u);
+  Expression* symbolic = v->expr();
   EXPECT_FALSE(symbolic->isCalculated());
-  Expression* constant = immediate(1);
-  EXPECT_TRUE(constant->isCalculated());
-  EXPECT_EQ(getResult(constant, 4, run.cuData.symtab.get()), 5);
+  // A constant immediate is folded while it is read and kept as its value.
+  auto* constant =
+      dynamic_cast<const J6ArchCommandIntegerArgument*>((cmds[1]->begin() + 1)->get());
+  ASSERT_TRUE(constant);
+  EXPECT_EQ(constant->width(), 0u);
+  EXPECT_EQ(constant->value(), 5);
 
   SectionPtr abs = run.cuData.sectab->get(run.cuData.wordMap.get("*ABS*"));
   ExpressionCalculator calculator(abs.get(), run.cuData.symtab.get(), &run.cuData.messageList);
