@@ -278,30 +278,8 @@ ENodePtr ExpressionCalculator::reduceDirectly(const ENodePtr& node, bool& ok) {
     bool leftOk = true;
     bool rightOk = true;
     op->setLeft(reduceDirectly(op->left(), leftOk));
-    if (op->right()) {
-      if (leftOk && op->left()->isNumber() && op->right()->isSymbol() &&
-          !asNumber(op->left())->getSection()->isAbs())
-        if (const Expression* definition = readInPlace(op->right())) {
-          // The right operand names a label or a constant and the left one
-          // is a section offset: the operator step only reads the right
-          // one, so it reads the definition's own root instead of a copy
-          // the step would drop at once. A step that fails changes nothing
-          // but says what failed, quoting the operator's tree: that is
-          // then done again, silent the first time, on the tree with the
-          // copy in place, as without this.
-          const bool print = mIsPrintError;
-          mIsPrintError = false;
-          ENodePtr result = computeInfix(node, op->left(), definition->eNode(), ok);
-          mIsPrintError = print;
-          if (ok)
-            return result;
-          op->setRight(substitute(op->right(), *mDirectReferences[mNextDirectReference - 1].symbol,
-                                  *definition));
-          ok = true;
-          return compute(node, ok);
-        }
+    if (op->right())
       op->setRight(reduceDirectly(op->right(), rightOk));
-    }
     if (!leftOk || !rightOk) {
       ok = false;
       return node;
@@ -311,23 +289,6 @@ ENodePtr ExpressionCalculator::reduceDirectly(const ENodePtr& node, bool& ok) {
   }
   ok = false;
   return node;
-}
-
-const Expression* ExpressionCalculator::readInPlace(const ENodePtr& node) {
-  const DirectReference& found = mDirectReferences[mNextDirectReference];
-  const Expression* definition = found.definition;
-  // What reduceDirectly would make a copy of, with nothing to add to it.
-  if (!definition || asSymbol(node)->offset() != 0)
-    return nullptr;
-  const ENNode& root = *asNumber(definition->eNode());
-  if (root.getSection()->isCommon() || staysSymbolic(root, *found.symbol))
-    return nullptr;
-  // The reference is taken: as reduceDirectly does, the definition is
-  // marked.
-  ++mNextDirectReference;
-  if (!definition->isCalculated())
-    found.definition->setIsCalculated(true);
-  return definition;
 }
 
 bool ExpressionCalculator::isExclusive(const ENode* node, int depth) {
@@ -830,8 +791,7 @@ ENodePtr ExpressionCalculator::substitute(const ENodePtr& node, const Symbol& sy
 // Operator step
 
 ENodePtr ExpressionCalculator::compute(const ENodePtr& node, bool& ok) {
-  const EONode* op = asOperator(node);
-  return op->isPrefix() ? computePrefix(node, ok) : computeInfix(node, op->left(), op->right(), ok);
+  return asOperator(node)->isPrefix() ? computePrefix(node, ok) : computeInfix(node, ok);
 }
 
 ENodePtr ExpressionCalculator::computePrefix(const ENodePtr& node, bool& ok) {
@@ -882,9 +842,10 @@ ENodePtr ExpressionCalculator::computePrefix(const ENodePtr& node, bool& ok) {
   }
 }
 
-ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, const ENodePtr& left,
-                                            const ENodePtr& right, bool& ok) {
-  const EONode* op = asOperator(node);
+ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, bool& ok) {
+  EONode* op = asOperator(node);
+  const ENodePtr& left = op->left();
+  const ENodePtr& right = op->right();
   const OperandKind l = kindOf(left.get());
   const OperandKind r = kindOf(right.get());
   const int operation = op->operation();
@@ -895,7 +856,7 @@ ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, const ENodePtr
   }
 
   if (l == OperandKind::ABSOLUTE && r == OperandKind::ABSOLUTE)
-    return computeAbsolute(node, left, right, ok);
+    return computeAbsolute(node, ok);
 
   if (l == OperandKind::ABSOLUTE && r == OperandKind::SECTION) {
     if (operation == '+' && !asNumber(left)->isRealNumber()) {
@@ -913,7 +874,7 @@ ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, const ENodePtr
     }
   } else if (l == OperandKind::SECTION && r == OperandKind::SECTION) {
     if (operation == '-')
-      return computeDifference(node, left, right, ok);
+      return computeDifference(node, ok);
   } else if (l == OperandKind::SYMBOL && r == OperandKind::ABSOLUTE) {
     if ((operation == '+' || operation == '-') && !asNumber(right)->isRealNumber()) {
       ESNode* symbol = asSymbol(left);
@@ -941,15 +902,14 @@ ENodePtr ExpressionCalculator::computeInfix(const ENodePtr& node, const ENodePtr
 }
 
 // Both operands are numbers in sections other than "*ABS*", subtracted.
-ENodePtr ExpressionCalculator::computeDifference(const ENodePtr& node, const ENodePtr& leftNode,
-                                                 const ENodePtr& rightNode, bool& ok) {
-  const EONode* op = asOperator(node);
-  ENNode* left = asNumber(leftNode);
-  const ENNode* right = asNumber(rightNode);
+ENodePtr ExpressionCalculator::computeDifference(const ENodePtr& node, bool& ok) {
+  EONode* op = asOperator(node);
+  ENNode* left = asNumber(op->left());
+  const ENNode* right = asNumber(op->right());
   DataBlock* absBlock = mAbsSection->currentDataBlock();
   if (left->dataBlock() == right->dataBlock()) {
     left->setValue(wrap(bits(left->value()) - bits(right->value())), absBlock);
-    return leftNode;
+    return op->left();
   }
   const Section* section = left->getSection();
   if (section == right->getSection()) {
@@ -962,7 +922,7 @@ ENodePtr ExpressionCalculator::computeDifference(const ENodePtr& node, const ENo
     const int64_t a = left->dataBlock()->offsetForAssemblingAddress(left->value());
     const int64_t b = right->dataBlock()->offsetForAssemblingAddress(right->value());
     left->setValue(wrap(bits(a) - bits(b)), absBlock);
-    return leftNode;
+    return op->left();
   }
   if (right->getSection() == mSavedSection) {
     // A value relative to the place where it is stored: not supported.
@@ -974,11 +934,10 @@ ENodePtr ExpressionCalculator::computeDifference(const ENodePtr& node, const ENo
 }
 
 // Both operands are plain numbers; the result replaces the left one's value.
-ENodePtr ExpressionCalculator::computeAbsolute(const ENodePtr& node, const ENodePtr& leftNode,
-                                               const ENodePtr& rightNode, bool& ok) {
-  const EONode* op = asOperator(node);
-  ENNode* left = asNumber(leftNode);
-  const ENNode* right = asNumber(rightNode);
+ENodePtr ExpressionCalculator::computeAbsolute(const ENodePtr& node, bool& ok) {
+  EONode* op = asOperator(node);
+  ENNode* left = asNumber(op->left());
+  const ENNode* right = asNumber(op->right());
   const int64_t l = left->value();
   const int64_t r = right->value();
   const int operation = op->operation();
@@ -992,7 +951,7 @@ ENodePtr ExpressionCalculator::computeAbsolute(const ENodePtr& node, const ENode
       return node;
     }
     left->setValue(value, false);
-    return leftNode;
+    return op->left();
   }
 
   // At least one real: the integer operand is converted, the arithmetic is
@@ -1070,7 +1029,7 @@ ENodePtr ExpressionCalculator::computeAbsolute(const ENodePtr& node, const ENode
     left->setValue(doubleToBits(real), true);
   else
     left->setValue(integer, false);
-  return leftNode;
+  return op->left();
 }
 
 // Reading reduced expressions

@@ -168,10 +168,6 @@ private:
                     size_t& count) const;
   // Reduces such a tree as the machine would; ok as the machine's.
   ENodePtr reduceDirectly(const ENodePtr& node, bool& ok);
-  // For the reference `node`, the next one recorded: the definition whose
-  // root reduceDirectly would copy unchanged (a number, no offset to add,
-  // not symbolic), the reference then taken; else null, nothing taken.
-  const Expression* readInPlace(const ENodePtr& node);
   // One pending piece of work. A step either leaves its result in the
   // registers below or pushes the frames that will; a continuation frame
   // sits under the frames whose result it consumes.
@@ -208,15 +204,9 @@ private:
   // returns the operator node itself.
   ENodePtr compute(const ENodePtr& node, bool& ok);
   ENodePtr computePrefix(const ENodePtr& node, bool& ok);
-  // The infix steps take the operands apart from the operator node: the
-  // right one may be a definition's own root, which they only read then
-  // (see reduceDirectly).
-  ENodePtr computeInfix(const ENodePtr& node, const ENodePtr& left, const ENodePtr& right,
-                        bool& ok);
-  ENodePtr computeAbsolute(const ENodePtr& node, const ENodePtr& left, const ENodePtr& right,
-                           bool& ok);
-  ENodePtr computeDifference(const ENodePtr& node, const ENodePtr& left, const ENodePtr& right,
-                             bool& ok);
+  ENodePtr computeInfix(const ENodePtr& node, bool& ok);
+  ENodePtr computeAbsolute(const ENodePtr& node, bool& ok);
+  ENodePtr computeDifference(const ENodePtr& node, bool& ok);
   // The reference stays a symbol node although its definition is a number.
   bool staysSymbolic(const ENNode& definition, const Symbol& symbol) const;
   // The section name an operand error quotes for a reduced operand.
