@@ -20,11 +20,7 @@ namespace {
 } // namespace
 
 ArchParser::ArchParser(const Options& options, CompilationUnitData* cuData)
-    : Parser(options, cuData), mSectab(cuData->sectab.get()),
-      mCommandWidth(cuData->arch->commandWidth()) {
-  // Until a command says otherwise.
-  mSectab->setCommandsChecked(true);
-}
+    : Parser(options, cuData), mCommandWidth(cuData->arch->commandWidth()) {}
 
 ArchParser::~ArchParser() = default;
 
@@ -42,7 +38,6 @@ void ArchParser::evalLabel(const TokenPtr& idToken) {
     return;
   if (paragraphCommandCount < 0) {
     paragraphCommandCount = 0;
-    paragraphResults = 0;
   } else if (paragraphCommandCount > 0) {
     mCuData->messageList.addWarning(idToken->location(),
                                     "ignore label '" + idToken->asString() +
@@ -78,7 +73,8 @@ void ArchParser::parseCommand(const Command* command, const Location& location) 
   const uint32_t index = static_cast<uint32_t>(paragraphCommandCount);
   if (command->tag() == Instruction::CMD_COMPLETE) {
     if (paragraphCommandCount > 0) {
-      appendCommand(std::make_unique<ArchCommand>(location, command->name(), 0, index, command));
+      mCurSection->addCommand(
+          std::make_unique<ArchCommand>(location, command->name(), 0, index, command));
       if (!paragraphCommandNumberByLabel.empty())
         paragraphCommandNumberByLabel.clear();
       paragraphCommandCount = -1;
@@ -117,34 +113,13 @@ void ArchParser::parseCommand(const Command* command, const Location& location) 
     }
     // Appended and numbered even after argument errors, so that the numbers
     // of the following commands stay those the programmer counted.
-    appendCommand(std::move(owned));
-    paragraphResults = paragraphResults << 1 | uint64_t(command->attributes().result());
+    mCurSection->addCommand(std::move(owned));
     ++paragraphCommandCount;
     for (WordPtr mark : curParagraphCommandLabels)
       paragraphCommandNumberByLabel[mark] = &cmd;
   }
   // Marks in front of "complete" name nothing.
   curParagraphCommandLabels.clear();
-}
-
-void ArchParser::appendCommand(ArchCommandPtr&& cmd) {
-  // The rules of the data check and of the split paragraph: a command of a
-  // paragraph other than its first must land in the item that holds its
-  // predecessor, directly after it. The predecessor is the last command
-  // appended, as one paragraph is open at a time; items only grow at the
-  // end of a block, and only commands join an item of commands. A block
-  // other than the last command's may be another section's, which must be
-  // a text section.
-  DataBlock* block = mCurSection->currentDataBlock();
-  if (mSectab->commandsChecked()) {
-    const bool newBlock = block != lastAppendBlock;
-    if ((cmd->index() > 0 && (newBlock || block->itemCount() != lastAppendItems)) ||
-        (newBlock && !mCurSection->isText()))
-      noteCommandFinding();
-  }
-  mCurSection->addCommand(std::move(cmd));
-  lastAppendBlock = block;
-  lastAppendItems = block->itemCount();
 }
 
 const ArchCommand* ArchParser::commandByMark(WordPtr mark) const {

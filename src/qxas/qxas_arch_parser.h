@@ -10,9 +10,7 @@
 #include "qx_word_map.h"
 #include "qxas_arch_command.h"
 #include "qxas_parser.h"
-#include "qxas_section.h"
 
-#include <cassert>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -36,9 +34,6 @@ protected:
   void evalMark(const TokenPtr& idToken) override;
   // Makes the command, parses its arguments, numbers it and appends it.
   void parseCommand(const Command* command, const Location& location) override;
-  // Appends to the current section, noting a command the semantic check
-  // would find misplaced or cut off from its paragraph.
-  void appendCommand(ArchCommandPtr&& cmd);
 
   // Argument parsers by tag; each adds the arguments and ends the line.
   virtual void parseNullArgCommand(ArchCommand& cmd);
@@ -80,39 +75,13 @@ protected:
   // The command a mark of the open paragraph names, or null.
   const ArchCommand* commandByMark(WordPtr mark) const;
 
-  // The parser's share of the semantic check: while no command appended so
-  // far could make the check report anything, the section table says so
-  // (Sectab::commandsChecked), and the check has nothing to do. A target's
-  // parser calls this for every argument its own rules would find fault
-  // with; the paragraph layer does for commands outside a text section and
-  // for paragraphs split by anything else in the section.
-  void noteCommandFinding() { mSectab->setCommandsChecked(false); }
-  // How far back paragraphHasResult() sees.
-  static constexpr uint32_t kResultHistory = 64;
-  // Whether the command `distance` places before the current one, from 1 to
-  // kResultHistory and within the open paragraph, yields a result.
-  bool paragraphHasResult(uint32_t distance) const {
-    assert(distance >= 1 && distance <= kResultHistory && "result distance");
-    return (paragraphResults >> (distance - 1)) & 1;
-  }
-
   // -1: no paragraph is open; otherwise the commands of the open one so far.
   int64_t paragraphCommandCount = -1;
   // Marks read since the last command, bound to the next one.
   std::vector<WordPtr> curParagraphCommandLabels;
-  // The run's section table, which the commands go to.
-  Sectab* const mSectab;
   // The target's command width, the base width of every command but
   // "complete".
   const uint32_t mCommandWidth;
-  // Bit k: whether the command k + 1 places before the next one yields a
-  // result.
-  uint64_t paragraphResults = 0;
-  // The block of the last command appended and the block's item count then:
-  // while the block is current and has no other item, the next command goes
-  // into the same item, directly after it.
-  const DataBlock* lastAppendBlock = nullptr;
-  size_t lastAppendItems = 0;
   // The marks of the open paragraph. Only looked up, never iterated. The
   // section owns the commands.
   std::unordered_map<WordPtr, const ArchCommand*, WordHash> paragraphCommandNumberByLabel;

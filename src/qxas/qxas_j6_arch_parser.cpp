@@ -5,7 +5,6 @@
 #include "qxas_expression_calculator.h"
 #include "qxas_instruction.h"
 #include "qxas_j6_arch_command_argument.h"
-#include "qxas_j6_architecture.h"
 #include "qxas_section.h"
 
 #include <cassert>
@@ -22,19 +21,8 @@ int8_t switchboardView(bool isDM) { return isDM ? cavDM_SWITCHBOARD : cavDIRECT_
 
 } // namespace
 
-namespace {
-
-uint32_t switchboardSpaceOf(const Architecture* arch) {
-  const auto* j6 = dynamic_cast<const J6Architecture*>(arch);
-  assert(j6 && "invalid architecture");
-  return j6->getSwitchboardSpace();
-}
-
-} // namespace
-
 J6ArchParser::J6ArchParser(const Options& options, CompilationUnitData* cuData)
-    : ArchParser(options, cuData), mSharedNumbers(sharedNumbers()),
-      mSwitchboardSpace(switchboardSpaceOf(cuData->arch.get())) {}
+    : ArchParser(options, cuData), mSharedNumbers(sharedNumbers()) {}
 
 // command1: mnemonic operand
 void J6ArchParser::parseOneArgCommand(ArchCommand& cmd) {
@@ -65,18 +53,14 @@ void J6ArchParser::parseArgAndImmCommand(ArchCommand& cmd) {
   ArchCommandArgumentPtr imm = parseValueArgument(0, cavDIRECT_EXP, &start);
   // The immediate is part of the command word: no value word follows.
   imm->setWidth(0);
-  Expression* value = imm->kind() == ArchCommandArgument::akVALUE
-                          ? static_cast<J6ArchCommandVArgument&>(*imm).expr()
-                          : nullptr;
-  const bool integer = imm->kind() == ArchCommandArgument::akINTEGER;
-  const int64_t integerValue =
-      integer ? static_cast<J6ArchCommandIntegerArgument&>(*imm).value() : 0;
+  // The command owns the argument from here on.
+  const ArchCommandArgument& added = *imm;
   cmd.addArgument(std::move(imm));
   isNewLine();
-  if (value)
-    checkImmediate(value);
-  else if (integer)
-    checkImmediate(integerValue, start);
+  if (added.kind() == ArchCommandArgument::akVALUE)
+    checkImmediate(static_cast<const J6ArchCommandVArgument&>(added).expr());
+  else if (added.kind() == ArchCommandArgument::akINTEGER)
+    checkImmediate(static_cast<const J6ArchCommandIntegerArgument&>(added).value(), start);
 }
 
 void J6ArchParser::checkImmediate(int64_t value, const Location& location) {
@@ -134,9 +118,6 @@ ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
     // Marks are bound after their command, so this names an earlier command
     // of the open paragraph or nothing.
     if (const ArchCommand* marked = commandByMark(id->word())) {
-      // The semantic check's rule: a mark is not checked for a result.
-      if (paragraphCommandCount - int64_t(marked->index()) > int64_t(mSwitchboardSpace))
-        noteCommandFinding();
       arg = MakeArgument<J6ArchCommandRefArgument>(marked, view);
     } else {
       reportOperand("undefined paragraph command number label '", "'");
@@ -148,15 +129,6 @@ ArchCommandArgumentPtr J6ArchParser::parseSwitchBoardArgument(bool isDM) {
     // that looks valid.
     const uint32_t distance =
         number->value() > int64_t(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(number->value());
-    // The semantic check's rules: within the switchboard space, and a
-    // command of this paragraph that yields a result (distance 0 and
-    // distances before the paragraph's start name none to check).
-    const auto index = static_cast<uint32_t>(paragraphCommandCount);
-    // Beyond the history kept the parser cannot tell: the check looks.
-    if (distance > mSwitchboardSpace ||
-        (distance >= 1 && distance <= index &&
-         (distance > kResultHistory || !paragraphHasResult(distance))))
-      noteCommandFinding();
     arg = numberArgument(distance, view);
   } else {
     reportOperand("expected integer absolute number after '@', got '", "'");
@@ -210,31 +182,20 @@ bool endsLoneFactor(int tag) {
 } // namespace
 
 // value: expression
-// In brackets the expression may be left out (0). A lone integer or symbol,
-// the commonest values, is read from its token without the grammar; one that
-// an operator follows starts the operand the grammar continues. start, when
+// In brackets the expression may be left out (0). A lone number or symbol,
+// the commonest values, is read as a factor without the grammar's levels;
+// one that an operator follows starts the operand the grammar continues. start, when
 // given, receives the operand's position.
 ArchCommandArgumentPtr J6ArchParser::parseValueArgument(uint32_t number, int8_t view,
                                                         Location* start) {
   Location location;
   Term term;
   const int first = tag();
-  const NumberToken* token = first == Token::TAG_NUMBER ? mLook->toNumber() : nullptr;
-  const IdToken* id = first == Token::TAG_ID ? mLook->toId() : nullptr;
-  if (token && !token->isReal()) {
-    location = token->location();
-    term = Term::integer(location, token->value(), token->view());
-    move();
-    if (!endsLoneFactor(tag()))
-      term = continueTerm(std::move(term));
-  } else if (id) {
-    location = id->location();
-    const uint64_t valueIndex = mCuData->symtab->valueIndexOf(id->word());
-    // The node factor() makes, written out rather than through MakeENode:
-    // another caller of that instantiation makes the compiler stop inlining
-    // it into the grammar, which every other operand then pays for.
-    term = Term::tree(ENodePtr(new ESNode(PackedLocation(location), id->word(), valueIndex)));
-    move();
+  // A number or a symbol: what factor() reads.
+  if ((first == Token::TAG_NUMBER && mLook->toNumber()) ||
+      (first == Token::TAG_ID && mLook->toId())) {
+    location = mLook->location();
+    term = factor();
     if (!endsLoneFactor(tag()))
       term = continueTerm(std::move(term));
   } else if (first == ']' && (view == cavDM_EXP || view == cavDM_REGISTER_EXP)) {

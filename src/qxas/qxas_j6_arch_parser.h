@@ -58,8 +58,6 @@ private:
   };
   static const SharedNumberTable& sharedNumbers();
   const SharedNumberTable& mSharedNumbers;
-  // The target's switchboard space: the farthest a reference may reach.
-  const uint32_t mSwitchboardSpace;
 
   // Warns when the parse-time value of a shift count exceeds 6 bits.
   void checkImmediate(Expression* expr);

@@ -185,10 +185,25 @@ uint32_t valueField(int8_t view, uint32_t baseRegister) {
   }
 }
 
-// The value word of an integer argument: its low 4 bytes, as the reduced
-// number would give them; an absolute number takes no relocation.
-uint32_t integerWord(const J6ArchCommandIntegerArgument& value) {
-  return static_cast<uint32_t>(TruncateToSignificantBytes(value.value(), 4));
+// The word of a value or integer argument (the J6 parser makes every
+// argument of a J6 run): the calculated value's low 4 bytes, or the
+// integer's, as the reduced number would give them.
+uint32_t valueWord(const ArchCommandArgument& argument, const Symtab* symtab) {
+  if (argument.kind() == ArchCommandArgument::akINTEGER) {
+    assert(dynamic_cast<const J6ArchCommandIntegerArgument*>(&argument));
+    return static_cast<uint32_t>(TruncateToSignificantBytes(
+        static_cast<const J6ArchCommandIntegerArgument&>(argument).value(), 4));
+  }
+  assert(dynamic_cast<const J6ArchCommandVArgument*>(&argument));
+  return static_cast<uint32_t>(
+      AdjustValue(static_cast<const J6ArchCommandVArgument&>(argument).expr(), 4, symtab));
+}
+
+// The base register of a value or integer argument (0 for views 4 and 5).
+uint32_t baseRegisterOf(const ArchCommandArgument& argument) {
+  return argument.kind() == ArchCommandArgument::akINTEGER
+             ? static_cast<const J6ArchCommandIntegerArgument&>(argument).number()
+             : static_cast<const J6ArchCommandVArgument&>(argument).number();
 }
 
 } // namespace
@@ -239,36 +254,18 @@ void J6Architecture::fillTextBlocks(Section* sec, BlockRange blocks, SectionImag
             QX_ASSERT(!valuePlaced, "invalid paragraph command argument after a value");
             fields[placed] = static_cast<const ArchCommandNumberArgument&>(*argument).number();
             break;
-          case ArchCommandArgument::akVALUE: {
-            // The J6 parser makes every argument of a J6 run.
-            assert(dynamic_cast<const J6ArchCommandVArgument*>(argument.get()));
-            const auto* value = static_cast<const J6ArchCommandVArgument*>(argument.get());
+          case ArchCommandArgument::akVALUE:
+          case ArchCommandArgument::akINTEGER:
             if (immediateForm) {
               QX_ASSERT(placed == 1 && view == cavDIRECT_EXP,
                         "invalid paragraph command argument: immediate");
-              fields[placed] = static_cast<uint32_t>(AdjustValue(value->expr(), 4, symtab)) &
-                               J6CommandWord::kFieldMask;
+              fields[placed] = valueWord(*argument, symtab) & J6CommandWord::kFieldMask;
             } else {
-              fields[placed] = valueField(view, value->number());
-              values[placed] = value;
+              fields[placed] = valueField(view, baseRegisterOf(*argument));
+              values[placed] = argument.get();
             }
             valuePlaced = true;
             break;
-          }
-          case ArchCommandArgument::akINTEGER: {
-            assert(dynamic_cast<const J6ArchCommandIntegerArgument*>(argument.get()));
-            const auto* value = static_cast<const J6ArchCommandIntegerArgument*>(argument.get());
-            if (immediateForm) {
-              QX_ASSERT(placed == 1 && view == cavDIRECT_EXP,
-                        "invalid paragraph command argument: immediate");
-              fields[placed] = integerWord(*value) & J6CommandWord::kFieldMask;
-            } else {
-              fields[placed] = valueField(view, value->number());
-              values[placed] = value;
-            }
-            valuePlaced = true;
-            break;
-          }
           default:
             QX_ASSERT(false, "invalid paragraph command argument");
             break;
@@ -286,14 +283,13 @@ void J6Architecture::fillTextBlocks(Section* sec, BlockRange blocks, SectionImag
         for (const ArchCommandArgument* argument : values) {
           if (!argument)
             continue;
-          if (argument->kind() == ArchCommandArgument::akINTEGER) {
-            *secImg << integerWord(static_cast<const J6ArchCommandIntegerArgument&>(*argument));
-            continue;
-          }
-          const auto* value = static_cast<const J6ArchCommandVArgument*>(argument);
           const uint32_t offset = static_cast<uint32_t>(secImg->tellp());
-          *secImg << static_cast<uint32_t>(AdjustValue(value->expr(), 4, symtab));
-          addRelocationEntry(sec, offset, value->expr(), 4, symtab, reltab);
+          *secImg << valueWord(*argument, symtab);
+          // An integer is absolute: it takes no relocation.
+          if (argument->kind() == ArchCommandArgument::akVALUE) {
+            const auto* value = static_cast<const J6ArchCommandVArgument*>(argument);
+            addRelocationEntry(sec, offset, value->expr(), 4, symtab, reltab);
+          }
         }
       }
     }

@@ -252,6 +252,8 @@ protected:
   // The tree of a term that did not fail: an integer becomes its number
   // node.
   ENodePtr treeOf(Term&& term) const;
+  // factor: symbol | number | "(" term4 ")", within an operand being read.
+  Term factor();
 
 private:
   // Expression grammar, one function per precedence level.
@@ -264,7 +266,6 @@ private:
   Term unaryFactor();
   // unaryFactor() after a prefix operator.
   Term prefixedFactor();
-  Term factor();
   Term parenthesizedFactor();
   // parseTerm() and continueTerm() from the first token of the operand on.
   Term rootTerm();

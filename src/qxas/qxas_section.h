@@ -285,11 +285,6 @@ public:
   // The section listing of the verbose log; the pseudo-sections are left out.
   std::ostream& print(std::ostream& out) const;
 
-  // Whether the parser checked every command as it appended it and found
-  // nothing the semantic check of commands would report, so that the check
-  // may pass over them. False for a table filled by other means.
-  bool commandsChecked() const { return mCommandsChecked; }
-  void setCommandsChecked(bool checked) { mCommandsChecked = checked; }
 
   const_iterator begin() const { return const_iterator(&mOrder); }
   const_iterator end() const { return const_iterator(); }
@@ -302,7 +297,6 @@ private:
   std::vector<SectionPtr> mOrder;                         // order of addition
   std::unordered_map<WordPtr, size_t, WordHash> mSection; // name -> position in mOrder
   size_t mObjectSections = 0;
-  bool mCommandsChecked = false;
 };
 
 // Makes a section and, when symtab is given, its section symbol: local,

@@ -14,8 +14,6 @@ Semantic::Semantic(Sectab* sectab, Architecture* arch, MessageList* messageList)
 Semantic::~Semantic() = default;
 
 void Semantic::check() {
-  if (mSectab->commandsChecked())
-    return;
   for (Section& sec : *mSectab) {
     if (sec.isText())
       checkTextSection(&sec);

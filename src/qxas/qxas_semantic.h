@@ -27,8 +27,6 @@ public:
   // Visits the sections in table order: text sections go to
   // checkTextSection, every other section but the absolute and common ones
   // to checkDataSection (data, uninitialised and sections of other flags).
-  // Nothing to do when the parser has already found that no check would
-  // report anything (Sectab::commandsChecked).
   void check();
 
 protected:

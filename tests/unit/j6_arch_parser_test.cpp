@@ -8,7 +8,6 @@
 #include "qxas_handler.h"
 #include "qxas_j6_arch_command_argument.h"
 #include "qxas_j6_arch_parser.h"
-#include "qxas_j6_arch_semantic.h"
 #include "temp_files.h"
 
 #include <gtest/gtest.h>
@@ -225,60 +224,6 @@ TEST(J6Immediate, SymbolDefinedLaterIsReducedAgain) {
   ExpressionCalculator calculator(abs.get(), run.cuData.symtab.get(), &run.cuData.messageList);
   ASSERT_TRUE(calculator.calculate(symbolic, nullptr, true));
   EXPECT_EQ(getResult(symbolic, 4, run.cuData.symtab.get()), 71);
-}
-
-// The parser checks every command as it appends it; only when it says that
-// the semantic check would find nothing may the run pass over that check.
-// Each source parses cleanly; the check, run here all the same, must then
-// agree with what the parser said.
-TEST(J6PreCheck, ParserAgreesWithTheSemanticCheck) {
-  const struct {
-    const char* source;
-    bool checked; // whether the parser finds nothing to report
-  } cases[] = {
-      {"p:  abs_l @1\n    add_l @1, [@2]\n    complete\n", true},
-      {"p:  a := abs_l @1\n    wr_l @1, @1\n    add_l @a, @2\n    complete\n", true},
-      // The same commands, but one reads the command without result.
-      {"p:  wr_l @1, @1\n    add_l @1, @1\n    complete\n", false},
-      {"p:  abs_l @1\n    add_l @64, @1\n    complete\n", false},
-      {"p:  abs_l @1\n    .long 5\n    abs_l @1\n    complete\n", false},
-      {"p:  abs_l @1\n    .align 8\n    abs_l @1\n    complete\n", false},
-      {"p:  abs_l @1\n    complete\n    .long 5\nq:  abs_l @1\n    complete\n", true},
-      // Another section's data leaves the paragraph's run unbroken.
-      {"p:  abs_l @1\n    .data\n    .byte 1\n    .text\n    abs_l @1\n    complete\n", true},
-      {"p:  abs_l @1\n    .section .t2, \"ax\"\n    abs_l @1\n    complete\n", false},
-      // Commands in a data section, also a paragraph's first.
-      {"p:  abs_l @1\n    .data\n    abs_l @1\n    complete\n", false},
-      {"p:\n    .data\n    abs_l @1\n    complete\n", false},
-      // A subsection is a block of its own.
-      {"p:  abs_l @1\n    .text 1\n    abs_l @1\n    complete\n", false},
-      {"p:  abs_l @1\n    complete\n    .text 1\nq:  abs_l @1\n    complete\n", true},
-  };
-  for (const auto& c : cases) {
-    J6SourceRun run(c.source);
-    ASSERT_EQ(run.messages(), "") << c.source;
-    EXPECT_EQ(run.cuData.sectab->commandsChecked(), c.checked) << c.source;
-    run.cuData.sectab->setCommandsChecked(false);
-    J6ArchSemantic(&run.cuData).check();
-    EXPECT_EQ(run.messages().empty(), c.checked) << c.source << run.messages();
-  }
-}
-
-// A mark reaches back as far as a distance may, and no farther.
-TEST(J6PreCheck, MarkBeyondTheSwitchboardSpace) {
-  for (uint32_t between : {62u, 63u}) {
-    std::string source = "p:  a := abs_l @1\n";
-    for (uint32_t k = 0; k < between; ++k)
-      source += "    abs_l @1\n";
-    source += "    add_l @a, @1\n    complete\n";
-    J6SourceRun run(source);
-    ASSERT_EQ(run.messages(), "");
-    const bool inRange = between + 1 <= 63;
-    EXPECT_EQ(run.cuData.sectab->commandsChecked(), inRange) << between;
-    run.cuData.sectab->setCommandsChecked(false);
-    J6ArchSemantic(&run.cuData).check();
-    EXPECT_EQ(run.messages().empty(), inRange) << between << run.messages();
-  }
 }
 
 } // namespace
